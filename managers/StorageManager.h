@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The one authority for where the per-user data folder is and which folders it holds.
+// One instance per process; its folder is resolved on first use and then kept.
+class StorageManager
+{
+public:
+    static StorageManager& getInstance();
+
+    juce::File getDataDirectory() const;
+
+    // Creates the fixed folder tree, moving the old "MIDI Mappings" folder to its new name.
+    void initializeDirectories();
+
+    juce::File getPresetsFactoryDirectory() const;
+    juce::File getPresetsUserDirectory() const;
+    juce::File getMidiMappingsFactoryDirectory() const;
+    juce::File getMidiMappingsUserDirectory() const;
+
+    // Where the data folder lies on this system: $XDG_DATA_HOME/KorvelZQRMivo when that
+    // variable holds an absolute path, else ~/.local/share/KorvelZQRMivo.
+    static juce::File resolveDataDirectory();
+
+    // Tests run many fresh homes in one process; this forgets the cached folder.
+    void resetForTesting();
+
+    StorageManager(const StorageManager&) = delete;
+    StorageManager& operator=(const StorageManager&) = delete;
+
+private:
+    StorageManager() = default;
+
+    mutable juce::File dataDirectory;
+    mutable bool dataDirectoryResolved = false;
+};

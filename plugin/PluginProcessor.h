@@ -1,0 +1,114 @@
+#pragma once
+
+#include "plugin/ParameterIds.h"
+
+#include "core/bindings/update/UpdateCheck.h"
+#include "managers/ColorScheme.h"
+#include "managers/MidiMappingManager.h"
+#include "managers/PresetManager.h"
+#include "managers/ThemeManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// The instrument's processor: owns the 57 parameters, the rhythm engine, the content
+// managers and the MIDI outputs, and turns every audio block's clock into MIDI notes.
+class KorvelZQRMivoProcessor : public juce::AudioProcessor,
+                               public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    KorvelZQRMivoProcessor();
+    ~KorvelZQRMivoProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    void parameterChanged(const juce::String& parameterID, float newValue) override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // Message thread only; built on first use and owned until teardown.
+    core::bindings::update::UpdateCheck& getUpdateCheck();
+
+    bool isStandalone() const { return wrapperType == wrapperType_Standalone; }
+
+    // --- Members, in the order their teardown must reverse ---
+
+    // The settings overlay refreshes its device list through this.
+    std::function<void()> onMidiOutputChanged;
+
+    // Activity feed: written by the audio thread only while an editor is open.
+    std::atomic<bool> editorOpen{false};
+
+    juce::AudioProcessorValueTreeState apvts;
+
+    std::unique_ptr<PresetManager> presetManager;
+    std::unique_ptr<MidiMappingManager> midiMappingManager;
+    std::unique_ptr<ThemeManager> themeManager;
+
+    // Hand-over flags: raised by any thread, exchanged back to false by the audio thread.
+    std::atomic<bool> linearDirty{true};
+    std::atomic<bool> parametersDirty{false};
+
+    // Settings shared by the saved state, the editor and the overlays.
+    std::function<void(bool)> onBeatMonitorChanged;
+    std::atomic<bool> xyMapAnimation{true};
+    std::atomic<int> chaosMode{0};
+    juce::String currentThemeName{"Dark"};
+    std::function<void(const juce::String&)> onThemeChanged;
+    std::function<void()> onStateRestored;
+    ColorScheme colorScheme = ColorScheme::dark();
+    std::atomic<int> editorWidth{0};
+    std::atomic<int> editorHeight{0};
+    std::atomic<float> internalClockSync{1.0f};
+    std::atomic<float> internalClockBpm{120.0f};
+    std::atomic<float> beatMonitor{1.0f};
+
+    std::atomic<bool> flushRequested{false};
+
+    // MIDI output selection: -1 no output, 0 the program's own port, 1 a chosen device.
+    std::atomic<int> midiOutputStatus{-1};
+    juce::String midiOutputName;
+    juce::String midiOutputIdentifier;
+
+    juce::ApplicationProperties appProperties;
+
+private:
+    void registerParameterListeners();
+    void removeParameterListeners();
+
+    juce::StringArray listenedParameterIds;
+    double currentSampleRate = 44100.0;
+
+    std::unique_ptr<core::bindings::update::UpdateCheck> updateCheck;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(KorvelZQRMivoProcessor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KorvelZQRMivoProcessor)
+};

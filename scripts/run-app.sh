@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the application (optimised) and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh app
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DMIVO_BUILD_TESTS=OFF -DMIVO_BUILD_BENCHMARKS=OFF
+cmake --build build/release --target KorvelZQRMivo_Standalone
+
+exec "build/release/KorvelZQRMivo_artefacts/Release/Standalone/Korvel ZQR Mivo" "$@"

@@ -1,0 +1,11 @@
+// Test entry point for everything that uses JUCE: the message manager must exist before
+// any processor, value tree or timer is made.
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,74 @@
+#include "tests/support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace
+{
+
+struct RunResult
+{
+    int exitCode;
+    juce::String output;
+};
+
+RunResult runRender(juce::StringArray arguments)
+{
+    arguments.insert(0, MIVO_RENDER_PATH);
+    juce::ChildProcess process;
+    if (!process.start(arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return {-1, {}};
+    auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish(60000);
+    return {static_cast<int>(process.getExitCode()), output};
+}
+
+class MivoRender : public testing::Test
+{
+protected:
+    mivo::test::TemporaryHome home;
+};
+
+} // namespace
+
+TEST_F(MivoRender, DefaultsProduceNoNotes)
+{
+    for (const char* clock : {"host", "internal"})
+    {
+        const auto result = runRender({"--blocks", "10", "--csv", "--clock", clock});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output, "") << clock;
+    }
+}
+
+TEST_F(MivoRender, BadCommandLinesNameTheirFault)
+{
+    const struct
+    {
+        juce::StringArray arguments;
+        const char* mentioned;
+    } cases[] = {
+        {{"--frobnicate"}, "--frobnicate"}, {{"--set", "density_bogus=3"}, "density_bogus"},
+        {{"--clock", "wall"}, "wall"},      {{"--rate", "0"}, "--rate"},
+        {{"--blocks"}, "--blocks"},         {{"--set", "density_bd=nan"}, "density_bd"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = runRender(c.arguments);
+        EXPECT_NE(result.exitCode, 0) << c.arguments.joinIntoString(" ");
+        EXPECT_TRUE(result.output.contains(c.mentioned)) << result.output;
+    }
+}
+
+TEST_F(MivoRender, WritesAMidiFile)
+{
+    const auto file = home.path().getChildFile("out.mid");
+    const auto result = runRender({"--blocks", "4", "--mid", file.getFullPathName()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    juce::FileInputStream stream(file);
+    juce::MidiFile midi;
+    ASSERT_TRUE(midi.readFrom(stream));
+    EXPECT_EQ(midi.getTimeFormat(), 960);
+    EXPECT_EQ(midi.getNumTracks(), 1);
+}

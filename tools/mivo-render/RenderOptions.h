@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tools/offline/OfflineRenderer.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mivo::render
+{
+
+struct RenderOptions
+{
+    offline::RenderSettings settings;
+    int blocks = 200;
+    int stopAt = -1;
+    std::optional<std::uint32_t> seed;
+    std::vector<std::pair<std::string, double>> parameterValues; // --set, in command-line order
+    bool csv = false;
+    std::string midiFile;
+};
+
+struct ParseResult
+{
+    std::optional<RenderOptions> options;
+    std::string error; // set when options is empty
+};
+
+ParseResult parseRenderOptions(const std::vector<std::string>& arguments);
+
+std::string usage();
+
+} // namespace mivo::render

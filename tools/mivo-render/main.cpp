@@ -1,0 +1,74 @@
+// mivo-render: runs the processor offline and writes the MIDI it produces.
+#include "tools/mivo-render/MidiWriters.h"
+#include "tools/mivo-render/RenderOptions.h"
+
+#include "core/modules/SeedSource.h"
+
+#include <iostream>
+
+namespace
+{
+
+// Applies --set values as real parameter values; the name of an unknown ID is returned.
+std::optional<std::string> applyParameterValues(KorvelZQRMivoProcessor& processor,
+                                                const mivo::render::RenderOptions& options)
+{
+    for (const auto& [id, value] : options.parameterValues)
+    {
+        auto* parameter = processor.apvts.getParameter(juce::String(id));
+        if (parameter == nullptr)
+            return id;
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(static_cast<float>(value)));
+    }
+    return std::nullopt;
+}
+
+int run(const mivo::render::RenderOptions& options)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    if (options.seed)
+        core::modules::setSeedProvider(core::modules::makeSequentialSeedProvider(*options.seed));
+
+    auto processor = mivo::offline::createProcessor(options.settings.clock);
+    if (auto unknown = applyParameterValues(*processor, options))
+    {
+        std::cerr << "mivo-render: unknown parameter ID '" << *unknown << "'\n";
+        return 2;
+    }
+
+    std::vector<mivo::offline::RenderedMessage> messages;
+    {
+        mivo::offline::OfflineRenderer renderer(*processor, options.settings);
+        renderer.render(options.blocks, options.stopAt);
+        messages = renderer.getMessages();
+    }
+
+    if (options.csv || options.midiFile.empty())
+        mivo::render::writeCsv(std::cout, messages);
+
+    if (!options.midiFile.empty())
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(options.midiFile);
+        if (!mivo::render::writeMidiFile(file, messages, options.settings.sampleRate, options.settings.bpm))
+        {
+            std::cerr << "mivo-render: cannot write '" << options.midiFile << "'\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto parsed = mivo::render::parseRenderOptions(arguments);
+    if (!parsed.options)
+    {
+        std::cerr << "mivo-render: " << parsed.error << '\n' << mivo::render::usage();
+        return 2;
+    }
+    return run(*parsed.options);
+}

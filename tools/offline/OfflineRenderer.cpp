@@ -1,0 +1,90 @@
+#include "tools/offline/OfflineRenderer.h"
+
+namespace mivo::offline
+{
+
+ConstantTempoPlayHead::ConstantTempoPlayHead(double rate, double tempo)
+    : sampleRate(rate)
+    , bpm(tempo)
+{
+}
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> ConstantTempoPlayHead::getPosition() const
+{
+    PositionInfo info;
+    info.setBpm(bpm);
+    info.setIsPlaying(playing);
+    info.setTimeInSamples(samplePosition);
+    info.setTimeInSeconds(static_cast<double>(samplePosition) / sampleRate);
+    info.setPpqPosition(static_cast<double>(samplePosition) / sampleRate * bpm / 60.0);
+    info.setTimeSignature(TimeSignature{4, 4});
+    return info;
+}
+
+void ConstantTempoPlayHead::advance(int numSamples)
+{
+    if (playing)
+        samplePosition += numSamples;
+}
+
+std::unique_ptr<KorvelZQRMivoProcessor> createProcessor(ClockSource source)
+{
+    const auto type = source == ClockSource::internal ? juce::AudioProcessor::wrapperType_Standalone
+                                                      : juce::AudioProcessor::wrapperType_Undefined;
+    juce::AudioProcessor::setTypeOfNextNewPlugin(type);
+    auto processor = std::make_unique<KorvelZQRMivoProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
+}
+
+OfflineRenderer::OfflineRenderer(KorvelZQRMivoProcessor& p, RenderSettings s)
+    : processor(p)
+    , settings(s)
+    , playHead(s.sampleRate, s.bpm)
+    , audio(2, s.blockSize)
+{
+    midi.ensureSize(4096);
+    if (settings.clock == ClockSource::host)
+        processor.setPlayHead(&playHead);
+    else
+        processor.internalClockBpm.store(static_cast<float>(settings.bpm));
+
+    processor.setPlayConfigDetails(0, 2, settings.sampleRate, settings.blockSize);
+    processor.prepareToPlay(settings.sampleRate, settings.blockSize);
+}
+
+OfflineRenderer::~OfflineRenderer()
+{
+    processor.releaseResources();
+    processor.setPlayHead(nullptr);
+}
+
+void OfflineRenderer::renderBlock()
+{
+    midi.clear();
+    processor.processBlock(audio, midi);
+
+    const auto blockStart = static_cast<std::int64_t>(blockIndex) * settings.blockSize;
+    for (const auto metadata : midi)
+        messages.push_back({blockStart + metadata.samplePosition, metadata.getMessage()});
+
+    playHead.advance(settings.blockSize);
+    ++blockIndex;
+}
+
+void OfflineRenderer::render(int numBlocks, int stopAt)
+{
+    for (int i = 0; i < numBlocks; ++i)
+    {
+        if (stopAt >= 0 && blockIndex == stopAt)
+            stopTransport();
+        renderBlock();
+    }
+}
+
+void OfflineRenderer::stopTransport()
+{
+    playHead.setPlaying(false);
+}
+
+} // namespace mivo::offline
