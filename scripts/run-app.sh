@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# ccache (when installed) keys on paths relative to the clone, so any clone reuses the cache.
+export CCACHE_BASEDIR="$PWD"
+
 scripts/install-deps.sh app
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DMIVO_BUILD_TESTS=OFF -DMIVO_BUILD_BENCHMARKS=OFF

@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# ccache (when installed) keys on paths relative to the clone, so any clone reuses the cache.
+export CCACHE_BASEDIR="$PWD"
+
 scripts/install-deps.sh tests
 
 jobs=$(nproc)
