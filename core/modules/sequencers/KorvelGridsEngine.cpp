@@ -1,0 +1,85 @@
+#include "core/modules/sequencers/KorvelGridsEngine.h"
+
+#include "core/modules/sequencers/Minstd.h"
+#include "core/modules/sequencers/StepRun.h"
+
+#include <algorithm>
+
+namespace core::modules::sequencers
+{
+
+KorvelGridsEngine::KorvelGridsEngine(std::uint32_t seed) noexcept
+    : classic(seed)
+    , rngState(minstd::stateFromSeed(seed ^ seedScramble))
+{
+    classic.initialize();
+    lastStep = GridsEngine::noStep;
+}
+
+int KorvelGridsEngine::processBlock(GridsHit* hits, int maxHits, int numSamples, double ppq, double bpm,
+                                    bool isPlaying) noexcept
+{
+    const bool classicSelected = mode == classicMode;
+    const int classicCount = classic.processBlock(
+        classicSelected ? hits : nullptr, classicSelected ? maxHits : 0, numSamples, ppq, bpm, isPlaying);
+    const int ownCount = processKorvel(classicSelected ? nullptr : hits, classicSelected ? 0 : maxHits,
+                                       numSamples, ppq, bpm, isPlaying);
+    return classicSelected ? classicCount : ownCount;
+}
+
+int KorvelGridsEngine::processKorvel(GridsHit* hits, int maxHits, int numSamples, double ppq, double bpm,
+                                     bool isPlaying) noexcept
+{
+    const auto run = planStepRun(numSamples, ppq, bpm, sampleRate, isPlaying);
+    if (!run)
+        return 0;
+
+    const int capacity = hits != nullptr ? std::max(maxHits, 0) : 0;
+    const int amount = chaos;
+    const auto span = static_cast<std::uint32_t>(2 * amount + 1);
+    int written = 0;
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const auto step = static_cast<std::uint8_t>(run->sixteenthAt(j) & (GridsEngine::numSteps - 1));
+        if (step == lastStep)
+            continue;
+        lastStep = step;
+
+        for (std::uint8_t v = 0; v < GridsEngine::numVoices; ++v)
+        {
+            const int level = classic.interpolatePatterns(step, v, x, y);
+            int noisy = level;
+            if (amount != 0)
+            {
+                const std::uint32_t draw = minstd::next(rngState);
+                noisy = std::clamp(level - amount + static_cast<int>(draw % span), 0, 255);
+            }
+            const int threshold = 255 - density[v];
+            if (noisy > threshold)
+            {
+                hitState[v] = level > threshold ? 1 : 2;
+                if (written < capacity)
+                    hits[written++] = GridsHit{j, v};
+            }
+            else
+            {
+                hitState[v] = 0;
+            }
+        }
+    }
+    return written;
+}
+
+void KorvelGridsEngine::resetForTransport() noexcept
+{
+    classic.resetForTransport();
+    lastStep = GridsEngine::noStep;
+}
+
+const std::array<std::uint8_t, GridsEngine::numVoices>& KorvelGridsEngine::selectedHitState() const noexcept
+{
+    return mode == classicMode ? classic.hitState : hitState;
+}
+
+} // namespace core::modules::sequencers

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+namespace core::modules::sequencers
+{
+
+// Where one run of samples lies on the musical timeline, in quarter notes, for the pattern
+// sources that step in sixteenths.
+struct StepRun
+{
+    double start = 0.0; // position of the run's first sample
+    double rate = 0.0;  // quarter notes per sample
+
+    // Index of the sixteenth under sample j, counted from position 0.
+    std::int64_t sixteenthAt(int j) const noexcept
+    {
+        return static_cast<std::int64_t>(std::floor((start + static_cast<double>(j) * rate) * 4.0));
+    }
+};
+
+// Beyond this position consecutive samples can no longer be told apart and the sixteenth
+// index would no longer fit an integer, so such runs are not walked.
+inline constexpr double maxStepRunPosition = 1125899906842624.0; // 2^50 quarter notes
+
+// True when the transport moves at all: playing, at a positive finite tempo and sample rate
+// and from a finite position. Anything else is not a run and must change nothing.
+inline bool isMovingClock(double ppq, double bpm, double sampleRate, bool isPlaying) noexcept
+{
+    return isPlaying && std::isfinite(ppq) && std::isfinite(bpm) && bpm > 0.0 && std::isfinite(sampleRate) &&
+           sampleRate > 0.0;
+}
+
+// Plans a run of numSamples samples from position ppq. A run that starts before position 0
+// but reaches it is walked from position 0 at its first sample, so a step that begins on
+// the downbeat is never missed. Returns nothing when no sample of the run can enter a step.
+inline std::optional<StepRun> planStepRun(int numSamples, double ppq, double bpm, double sampleRate,
+                                          bool isPlaying) noexcept
+{
+    if (!isMovingClock(ppq, bpm, sampleRate, isPlaying))
+        return std::nullopt;
+
+    StepRun run;
+    run.rate = bpm / (sampleRate * 60.0);
+
+    if (ppq < 0.0)
+    {
+        if (static_cast<double>(numSamples) * run.rate + ppq < 0.0)
+            return std::nullopt;
+        run.start = 0.0;
+    }
+    else
+    {
+        run.start = ppq;
+    }
+
+    if (numSamples <= 0)
+        return std::nullopt;
+
+    if (!(run.start + static_cast<double>(numSamples) * run.rate < maxStepRunPosition))
+        return std::nullopt;
+
+    return run;
+}
+
+} // namespace core::modules::sequencers
