@@ -26,6 +26,9 @@ KorvelZQRMivoProcessor::KorvelZQRMivoProcessor()
     registerParameterListeners();
     themeManager = std::make_unique<ThemeManager>();
     themeManager->loadTheme(currentThemeName, colorScheme);
+
+    // Every kind: a new start ends the sounding copy, nothing merges; default hold time.
+    noteScheduler.setConfig(core::modules::midi::NoteScheduler::NoteSchedulerConfig{});
 }
 
 KorvelZQRMivoProcessor::~KorvelZQRMivoProcessor()

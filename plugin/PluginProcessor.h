@@ -1,8 +1,10 @@
 #pragma once
 
+#include "plugin/MivoNoteSink.h"
 #include "plugin/ParameterIds.h"
 
 #include "core/bindings/update/UpdateCheck.h"
+#include "core/modules/midi/NoteScheduler.h"
 #include "managers/ColorScheme.h"
 #include "managers/MidiMappingManager.h"
 #include "managers/PresetManager.h"
@@ -21,6 +23,10 @@ class KorvelZQRMivoProcessor : public juce::AudioProcessor,
                                public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    using MivoNoteSink = ::MivoNoteSink;
+
+    static constexpr int noteSchedulerCapacity = 1024;
+
     KorvelZQRMivoProcessor();
     ~KorvelZQRMivoProcessor() override;
 
@@ -90,6 +96,12 @@ public:
     std::atomic<float> internalClockSync{1.0f};
     std::atomic<float> internalClockBpm{120.0f};
     std::atomic<float> beatMonitor{1.0f};
+
+    // Audio thread only. The sink writes into currentBlockMidi, which points at the MIDI
+    // buffer of the block being processed and is null outside a block.
+    core::modules::midi::NoteScheduler noteScheduler{noteSchedulerCapacity};
+    MivoNoteSink noteSink{*this};
+    juce::MidiBuffer* currentBlockMidi = nullptr;
 
     std::atomic<bool> flushRequested{false};
 
