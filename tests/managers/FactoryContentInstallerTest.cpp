@@ -334,3 +334,27 @@ TEST_F(Installer, LinksInsideTheTargetAreRemovedButNotWhatTheyPointAt)
     EXPECT_FALSE(target.getChildFile("Alias.xml").isSymbolicLink());
     EXPECT_TRUE(factoryFile.existsAsFile());
 }
+
+namespace
+{
+const char* const tildeNames[] = {"Tilde_xml"};
+const char* const tildeSources[] = {"~Tilde__~Kit.xml"};
+
+const char* tildeLookup(const char* resourceName, int& size)
+{
+    static const char content[] = "<KitMapping/>";
+    const bool found = std::strcmp(resourceName, tildeNames[0]) == 0;
+    size = found ? static_cast<int>(sizeof(content) - 1) : 0;
+    return found ? content : nullptr;
+}
+} // namespace
+
+TEST_F(Installer, ALeadingTildeIsANameNotAHomeFolder)
+{
+    install({1, tildeNames, tildeSources, tildeLookup});
+
+    // Spelt out: getChildFile itself would turn "~Tilde" into a home folder.
+    const juce::File expected(target.getFullPathName() + "/~Tilde/~Kit.xml");
+    EXPECT_EQ(expected.loadFileAsString(), "<KitMapping/>");
+    EXPECT_EQ(manifestFile.loadFileAsString(), "~Tilde/~Kit.xml");
+}
