@@ -23,6 +23,9 @@ add_subdirectory(plugin)
 add_subdirectory(managers)
 add_subdirectory(core/bindings)
 
+include(cmake/EmbeddedContent.cmake)
+add_subdirectory(content)
+
 target_include_directories(KorvelZQRMivo PUBLIC ${PROJECT_SOURCE_DIR})
 
 target_link_libraries(KorvelZQRMivo

@@ -1,5 +1,8 @@
 #include "managers/StorageManager.h"
 
+#include "core/bindings/filesystem/FileMoves.h"
+#include "core/bindings/filesystem/UserDataHome.h"
+
 namespace
 {
 void ensureFolder(const juce::File& folder)
@@ -17,14 +20,7 @@ StorageManager& StorageManager::getInstance()
 
 juce::File StorageManager::resolveDataDirectory()
 {
-    const auto xdgDataHome = juce::SystemStats::getEnvironmentVariable("XDG_DATA_HOME", {});
-    if (juce::File::isAbsolutePath(xdgDataHome))
-        return juce::File(xdgDataHome).getChildFile("KorvelZQRMivo");
-
-    return juce::File::getSpecialLocation(juce::File::userHomeDirectory)
-        .getChildFile(".local")
-        .getChildFile("share")
-        .getChildFile("KorvelZQRMivo");
+    return core::bindings::filesystem::getUserDataHome().getChildFile("KorvelZQRMivo");
 }
 
 juce::File StorageManager::getDataDirectory() const
@@ -48,10 +44,13 @@ void StorageManager::initializeDirectories()
     const auto data = getDataDirectory();
     ensureFolder(data);
 
+    // The folder of the older layout keeps its user mappings under the new name. A plain
+    // rename that refuses to replace anything: juce::File::moveFileTo would delete whatever
+    // stands at the new name, even a dangling link, and copy across file systems.
     const auto oldMappings = data.getChildFile("MIDI Mappings");
     const auto newMappings = data.getChildFile("KIT Mappings");
     if (oldMappings.isDirectory() && !newMappings.exists())
-        oldMappings.moveFileTo(newMappings);
+        core::bindings::filesystem::moveWithoutReplacing(oldMappings, newMappings);
 
     ensureFolder(data.getChildFile("Presets"));
     ensureFolder(getPresetsFactoryDirectory());

@@ -19,8 +19,8 @@ public:
     juce::File getMidiMappingsFactoryDirectory() const;
     juce::File getMidiMappingsUserDirectory() const;
 
-    // Where the data folder lies on this system: $XDG_DATA_HOME/KorvelZQRMivo when that
-    // variable holds an absolute path, else ~/.local/share/KorvelZQRMivo.
+    // Where the data folder lies on this system: "KorvelZQRMivo" in the user data folder,
+    // $XDG_DATA_HOME when that variable holds an absolute path, else ~/.local/share.
     static juce::File resolveDataDirectory();
 
     // Tests run many fresh homes in one process; this forgets the cached folder.

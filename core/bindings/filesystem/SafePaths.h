@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+namespace core::bindings::filesystem
+{
+
+// Names typed by the user or read from files must never reach outside their root folder.
+
+// One path component that may be used as a file or folder name: not empty, not "." or "..",
+// no "/" and no control character.
+bool isSafeName(const juce::String& name);
+
+// root followed by relativePath ("/" between folder names), or nothing when relativePath is
+// absolute or any component is not a safe name. Components are taken literally: unlike
+// juce::File::getChildFile, a name beginning with "~" stays a name inside root and does not
+// turn into a home folder. The result is always a child of root.
+std::optional<juce::File> resolveInside(const juce::File& root, const juce::String& relativePath);
+
+} // namespace core::bindings::filesystem

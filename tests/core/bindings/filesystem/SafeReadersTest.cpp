@@ -1,0 +1,241 @@
+#include "core/bindings/filesystem/SafeReaders.h"
+
+#include "tests/support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+
+namespace fsb = core::bindings::filesystem;
+
+namespace
+{
+juce::String repeated(const std::string& piece, int times)
+{
+    std::string result;
+    result.reserve(piece.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i)
+        result += piece;
+    return result;
+}
+
+juce::String nestedXml(int depth)
+{
+    return repeated("<a>", depth) + repeated("</a>", depth);
+}
+
+juce::String nestedJson(int depth)
+{
+    return repeated("[", depth) + repeated("]", depth);
+}
+
+class SafeReaders : public testing::Test
+{
+protected:
+    juce::File write(const juce::String& name, const juce::String& text) const
+    {
+        const auto file = home.path().getChildFile(name);
+        file.replaceWithText(text, false, false, nullptr);
+        return file;
+    }
+
+    mivo::test::TemporaryHome home;
+};
+} // namespace
+
+TEST(SafeXml, ReadsWhatTheProgramAndOrdinaryEditorsWrite)
+{
+    juce::XmlElement preset("KorvelZQR");
+    preset.setAttribute("presetVersion", "2.0");
+    auto* param = preset.createNewChildElement("PARAM");
+    param->setAttribute("id", "A \"quoted\" <name> & 'more'");
+    param->setAttribute("value", 0.25);
+    preset.createNewChildElement("Notes")->addTextElement("x < y & z > w");
+    const auto written = preset.toString();
+
+    const auto parsed = fsb::parseXmlText(written);
+    ASSERT_EQ(parsed.status, fsb::ReadStatus::ok);
+    EXPECT_TRUE(parsed.xml->isEquivalentTo(&preset, false));
+
+    for (const char* text : {
+             "<a/>",
+             "  <?xml version=\"1.0\"?>\n<!-- made by hand -->\n<a b='1' c = \"2\"><b/>text</a>",
+             "<a><![CDATA[<not><markup>]]><!-- <b> --></a>",
+             "<a t=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&AMP;\">&#x1F600;</a>",
+             "<a x=\"1 > 0\"><b></b ></a>",
+             "<a/>trailing text that JUCE never reads <<<",
+         })
+    {
+        const auto result = fsb::parseXmlText(text);
+        EXPECT_EQ(result.status, fsb::ReadStatus::ok) << text;
+        EXPECT_NE(result.xml, nullptr) << text;
+    }
+}
+
+TEST(SafeXml, RefusesWhatJuceWouldMisreadOrChokeOn)
+{
+    for (const char* text : {
+             "",
+             "   ",
+             "just text",
+             "<a>",
+             "<a></b>",
+             "<a b=1/>",
+             "<a b=\"1\"c/>",
+             "< a/>",
+             "<a b=\"<\"/>",
+             "<a><!-- never closed</a>",
+             "<a><![CDATA[never closed</a>",
+             // A DOCTYPE's entities would be expanded into markup that no check has seen.
+             "<!DOCTYPE a [<!ENTITY e \"<b><b><b>\">]><a>&e;</a>",
+             // JUCE reads an unknown entity's name up to ";" and parses it as markup.
+             "<a>&<b><b><b>;</a>",
+             "<a>&unknown;</a>",
+             "<a>&#0;</a>",
+             "<a>&#x110000;</a>",
+             "<a>&#xD800;</a>",
+             "<a>&#;</a>",
+             // JUCE loops forever on a processing instruction followed by text.
+             "<a><?pi?>text</a>",
+         })
+    {
+        const auto result = fsb::parseXmlText(text);
+        EXPECT_EQ(result.status, fsb::ReadStatus::unreadable) << text;
+        EXPECT_EQ(result.xml, nullptr) << text;
+    }
+}
+
+TEST(SafeXml, NestingIsLimitedBeforeParsing)
+{
+    EXPECT_EQ(fsb::parseXmlText(nestedXml(fsb::defaultMaxNestingDepth)).status, fsb::ReadStatus::ok);
+    EXPECT_EQ(fsb::parseXmlText(nestedXml(fsb::defaultMaxNestingDepth + 1)).status,
+              fsb::ReadStatus::unreadable);
+    EXPECT_EQ(fsb::parseXmlText(nestedXml(3), {fsb::defaultMaxFileBytes, 3}).status, fsb::ReadStatus::ok);
+    EXPECT_EQ(fsb::parseXmlText(nestedXml(4), {fsb::defaultMaxFileBytes, 3}).status,
+              fsb::ReadStatus::unreadable);
+}
+
+TEST(SafeXml, DeepNestingHiddenBehindABrokenTagIsStillCaught)
+{
+    // After a broken attribute JUCE parses on from the next "<"; a check that skipped to a
+    // closing quote would miss the 50,000 levels that follow.
+    const auto text = "<r><a \"x>" + nestedXml(50000) + "</r>";
+    EXPECT_EQ(fsb::parseXmlText(text).status, fsb::ReadStatus::unreadable);
+}
+
+TEST_F(SafeReaders, FiftyThousandDeepXmlFileIsUnreadable)
+{
+    const auto file = write("deep.xml", "<?xml version=\"1.0\"?>\n" + nestedXml(50000));
+    const auto result = fsb::readXmlFile(file);
+    EXPECT_EQ(result.status, fsb::ReadStatus::unreadable);
+    EXPECT_EQ(result.xml, nullptr);
+}
+
+TEST(SafeJson, ReadsObjectsAndArrays)
+{
+    juce::DynamicObject::Ptr object = new juce::DynamicObject();
+    object->setProperty("favorites", juce::Array<juce::var>{"[Factory] Complex/A Boom", "{odd} \"name\" ]["});
+    object->setProperty("count", 2);
+    object->setProperty("ratio", 0.125);
+    const auto written = juce::JSON::toString(juce::var(object.get()));
+
+    const auto parsed = fsb::parseJsonText(written);
+    ASSERT_EQ(parsed.status, fsb::ReadStatus::ok);
+    EXPECT_EQ(juce::JSON::toString(parsed.value), written);
+
+    for (const char* text : {
+             "[]",
+             " {} trailing text JUCE never reads",
+             "[\"a\\\"[[[\", 'single [quoted', -  5, 1.5e-3, 123456789012345678, 0.12345678901234567890123]",
+             "{\"a\": {\"b\": [true, false, null]}}",
+             "[1e999999999, 1e0000000000005]",
+         })
+    {
+        const auto result = fsb::parseJsonText(text);
+        EXPECT_EQ(result.status, fsb::ReadStatus::ok) << text;
+    }
+}
+
+TEST(SafeJson, RefusesWhatJuceWouldMisreadOrChokeOn)
+{
+    for (const char* text : {
+             "",
+             "5",
+             "\"text\"",
+             "[1, 2",
+             "[\"never closed]",
+             // JUCE's integer reading overflows past 18 digits.
+             "[1234567890123456789]",
+             "[-1234567890123456789.5]",
+             // JUCE's exponent is a 32-bit integer.
+             "[1e1234567890]",
+             // JUCE reads past the end of the text after a lone minus.
+             "[-",
+         })
+    {
+        const auto result = fsb::parseJsonText(text);
+        EXPECT_EQ(result.status, fsb::ReadStatus::unreadable) << text;
+        EXPECT_TRUE(result.value.isVoid()) << text;
+    }
+}
+
+TEST(SafeJson, NestingIsLimitedBeforeParsing)
+{
+    EXPECT_EQ(fsb::parseJsonText(nestedJson(fsb::defaultMaxNestingDepth)).status, fsb::ReadStatus::ok);
+    EXPECT_EQ(fsb::parseJsonText(nestedJson(fsb::defaultMaxNestingDepth + 1)).status,
+              fsb::ReadStatus::unreadable);
+    EXPECT_EQ(fsb::parseJsonText("{\"a\": {\"b\": {}}}", {fsb::defaultMaxFileBytes, 3}).status,
+              fsb::ReadStatus::ok);
+    EXPECT_EQ(fsb::parseJsonText("{\"a\": {\"b\": [[]]}}", {fsb::defaultMaxFileBytes, 3}).status,
+              fsb::ReadStatus::unreadable);
+}
+
+TEST_F(SafeReaders, FiftyThousandDeepJsonFileIsUnreadable)
+{
+    const auto file = write("deep.json", "{\"a\": " + nestedJson(50000) + "}");
+    const auto result = fsb::readJsonFile(file);
+    EXPECT_EQ(result.status, fsb::ReadStatus::unreadable);
+    EXPECT_TRUE(result.value.isVoid());
+}
+
+TEST_F(SafeReaders, MissingFilesAndFoldersAreMissing)
+{
+    EXPECT_EQ(fsb::readTextFile(home.path().getChildFile("none.txt")).status, fsb::ReadStatus::missing);
+    EXPECT_EQ(fsb::readXmlFile(home.path().getChildFile("none.xml")).status, fsb::ReadStatus::missing);
+    EXPECT_EQ(fsb::readJsonFile(home.path().getChildFile("none.json")).status, fsb::ReadStatus::missing);
+
+    const auto folder = home.path().getChildFile("folder.xml");
+    folder.createDirectory();
+    EXPECT_EQ(fsb::readXmlFile(folder).status, fsb::ReadStatus::missing);
+}
+
+TEST_F(SafeReaders, SizeCapCountsBytes)
+{
+    const auto file = write("sized.json", "[\"" + repeated("x", 96) + "\"]");
+    ASSERT_EQ(file.getSize(), 100);
+
+    EXPECT_EQ(fsb::readJsonFile(file, {100, fsb::defaultMaxNestingDepth}).status, fsb::ReadStatus::ok);
+    EXPECT_EQ(fsb::readJsonFile(file, {99, fsb::defaultMaxNestingDepth}).status, fsb::ReadStatus::unreadable);
+    EXPECT_EQ(fsb::readTextFile(file, 99).status, fsb::ReadStatus::unreadable);
+    EXPECT_EQ(fsb::parseJsonText(file.loadFileAsString(), {99, fsb::defaultMaxNestingDepth}).status,
+              fsb::ReadStatus::unreadable);
+}
+
+TEST_F(SafeReaders, APipeIsUnreadableInsteadOfBlocking)
+{
+    const auto pipe = home.path().getChildFile("pipe.xml");
+    ASSERT_EQ(::mkfifo(pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ(fsb::readXmlFile(pipe).status, fsb::ReadStatus::unreadable);
+}
+
+TEST_F(SafeReaders, TextIsDecodedLikeJuceDecodesFiles)
+{
+    const auto file = home.path().getChildFile("bom.txt");
+    const unsigned char bytes[] = {0xef, 0xbb, 0xbf, '1', '.', '0', 0xc3, 0xa9};
+    file.replaceWithData(bytes, sizeof(bytes));
+
+    const auto result = fsb::readTextFile(file);
+    ASSERT_EQ(result.status, fsb::ReadStatus::ok);
+    EXPECT_EQ(result.text, juce::String::fromUTF8("1.0\xc3\xa9"));
+}
