@@ -73,9 +73,9 @@ PRESETS = [
       "on the hi-hat over a syncopated three-pulse kick.",
       bd=(16, 3, 1), sn=(16, 2, 5), hh=(16, 9, 1), vel=(118, 108, 94), vrand=(2, 6, 12)),
     E("Cinquillo (5-8)", 100,
-      "The Cuban cinquillo: five pulses in eight steps on the snare voice, over quarter "
-      "kicks and off-beat hats.",
-      bd=(8, 2, 1), sn=(8, 5, 1), hh=(16, 4, 3), vel=(118, 100, 96), vrand=(2, 10, 10)),
+      "The Cuban cinquillo: five pulses in eight steps, started on step seven so that the "
+      "snare voice plays the figure from its downbeat, over quarter kicks and off-beat hats.",
+      bd=(8, 2, 1), sn=(8, 5, 7), hh=(16, 4, 3), vel=(118, 100, 96), vrand=(2, 10, 10)),
     E("Cumbia (3-4)", 92,
       "Three pulses in four steps, the scraping guacharaca of Colombian cumbia, on the hat "
       "over a two-step kick and a backbeat.",
@@ -132,7 +132,7 @@ PRESETS = [
     E("York-Samai (5-6)", 110,
       "The York-Samai, a popular Arab rhythm: five pulses in six steps, started on the "
       "second pulse, over a kick on both halves of the 6/16 cycle.",
-      bd=(6, 2, 1), sn=(12, 1, 5), hh=(6, 5, 2), vel=(120, 108, 88), vrand=(2, 6, 12)),
+      bd=(6, 2, 1), sn=(12, 1, 5), hh=(6, 5, 5), vel=(120, 108, 88), vrand=(2, 6, 12)),
 
     # Those rhythms put to work in dance music.
     E("Bembe House (7-12)", 122,
@@ -146,7 +146,7 @@ PRESETS = [
     E("Cinquillo Reggaeton (5-8)", 96,
       "The cinquillo on the snare over four kicks; linear drumming drops the snares and "
       "hats that hit with a kick, which leaves a dembow-like figure.",
-      bd=(16, 4, 1), sn=(8, 5, 1), hh=(16, 8, 1), prio=(1, 2, 2), grid="32N",
+      bd=(16, 4, 1), sn=(8, 5, 7), hh=(16, 8, 1), prio=(1, 2, 2), grid="32N",
       vel=(124, 112, 88), vrand=(0, 6, 12)),
     E("Samba Batucada (7-16)", 104,
       "A batucada: tamborim necklace on the hat, a caixa in sixteenths with accents from "
@@ -252,8 +252,9 @@ PRESETS = [
       "off the downbeat.",
       bd=(8, 3, 2), sn=(16, 2, 5), hh=(16, 8, 1), vel=(122, 112, 90), vrand=(2, 6, 12)),
     E("Rotated Cinquillo (5-8)", 102,
-      "The cinquillo started on step three: the figure turns inside out.",
-      bd=(8, 2, 1), sn=(8, 5, 3), hh=(16, 4, 3), vel=(120, 100, 96), vrand=(2, 10, 10)),
+      "The cinquillo moved one step later (START ON 8 instead of 7): the same figure, now "
+      "off the downbeat.",
+      bd=(8, 2, 1), sn=(8, 5, 8), hh=(16, 4, 3), vel=(120, 100, 96), vrand=(2, 10, 10)),
     E("Backbeat Rotation (2-16)", 96,
       "Two snares in sixteen steps started on step five: the backbeat is just a rotated "
       "two-in-sixteen.",
@@ -272,11 +273,11 @@ PRESETS = [
       "sixteenth triplets.",
       bd=(12, 3, 1), sn=(12, 1, 7), hh=(12, 7, 1), clock="x1.5", vel=(120, 110, 90),
       vrand=(2, 6, 12)),
-    E("Half Speed Euclid", 140,
-      "Kick and snare at half speed turn a sixteen-step pattern into two bars of eighths; "
-      "the hat keeps the full speed.",
-      bd=(16, 3, 1), sn=(16, 2, 5), hh=(16, 11, 1), clock=("/2", "/2", "x1"),
-      vel=(124, 116, 90), vrand=(0, 4, 16)),
+    E("Half Speed Euclid", 100,
+      "Kick and snare at half clock speed: their sixteen steps become eighths over two bars, "
+      "five kicks and a snare on beat three of each bar, under full-speed sixteenth hats.",
+      bd=(16, 5, 1), sn=(16, 2, 5), hh=(16, 16, 1), clock=("/2", "/2", "x1"), swing=-25,
+      vel=(122, 114, 84), vrand=(2, 4, 16)),
     E("Double Time Euclid (x2)", 86,
       "The hat at double speed plays its seven-in-sixteen pattern twice a bar in "
       "thirty-seconds.",
