@@ -149,10 +149,9 @@ protected:
                        ? number.getIntValue() - 1
                        : -1;
         }
+        // The program writes the parameter's own labels in capitals ("16N", "MIN").
         auto* choice = dynamic_cast<juce::AudioParameterChoice*>(parameters.at(id));
-        return choice->choices.indexOf(label.toLowerCase()) >= 0 && label == label.toUpperCase()
-                   ? choice->choices.indexOf(label.toLowerCase())
-                   : -1;
+        return label == label.toUpperCase() ? choice->choices.indexOf(label, true) : -1;
     }
 
     static bool isFullProduct(const ContentFile& preset) { return preset.xml->hasTagName(kRootFullProduct); }
