@@ -318,6 +318,22 @@ TEST_F(PresetContent, EveryParameterIsStoredOnceWithAValueInItsRange)
     }
 }
 
+// The engine would bound them, but the editor narrows the pulses and start-on displays
+// to the number of steps, so a preset keeps both within it.
+TEST_F(PresetContent, EuclideanPulsesAndStartLieWithinTheSteps)
+{
+    for (const auto& preset : presets)
+    {
+        const auto v = valuesOf(preset);
+        for (const juce::String voice : {"bd", "sn", "hh"})
+        {
+            const float steps = v.at(voice + "_euclidean_steps");
+            EXPECT_LE(v.at(voice + "_euclidean_pulses"), steps) << preset.sourceName << " " << voice;
+            EXPECT_LE(v.at(voice + "_euclidean_start"), steps) << preset.sourceName << " " << voice;
+        }
+    }
+}
+
 TEST_F(PresetContent, OnlyFullProductFilesCarryRowsWithoutAParameter)
 {
     for (const auto& preset : presets)

@@ -164,6 +164,10 @@ def make(name, bpm, description, xy=None, dens=None, clock=None, prio=None, bend
             values["%s_%s" % (v, suffix)] = amount
     for param in PARAMETERS:
         check_value(param, values[param.pid])
+    for v in VOICES:
+        steps = values["%s_euclidean_steps" % v]
+        if values["%s_euclidean_pulses" % v] > steps or values["%s_euclidean_start" % v] > steps:
+            raise ValueError("%s: %s pulses or start beyond its %d steps" % (name, v, steps))
     if mode not in CHAOS_MODES:
         raise ValueError(mode)
     if not 40 <= bpm <= 240:
