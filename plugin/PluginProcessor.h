@@ -65,6 +65,10 @@ public:
 
     bool isStandalone() const { return wrapperType == wrapperType_Standalone; }
 
+    // Standalone only: records the preset manager's current preset in the program's own
+    // settings file and saves it at once, so that the next start loads it again.
+    void saveLastPresetToStandaloneProperties();
+
     // --- Members, in the order their teardown must reverse ---
 
     // The settings overlay refreshes its device list through this.

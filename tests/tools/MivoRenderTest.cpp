@@ -1,3 +1,4 @@
+#include "plugin/PluginProcessor.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -71,4 +72,57 @@ TEST_F(MivoRender, WritesAMidiFile)
     ASSERT_TRUE(midi.readFrom(stream));
     EXPECT_EQ(midi.getTimeFormat(), 960);
     EXPECT_EQ(midi.getNumTracks(), 1);
+}
+
+TEST_F(MivoRender, PrintsEveryParameterInLayoutOrderWithoutRendering)
+{
+    const auto result = runRender({"--print-params", "--blocks", "50", "--csv"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    const auto lines = juce::StringArray::fromLines(result.output.trimEnd());
+    KorvelZQRMivoProcessor processor;
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ(lines.size(), parameters.size());
+    ASSERT_EQ(lines.size(), 57);
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].upToFirstOccurrenceOf("=", false, false),
+                  dynamic_cast<juce::RangedAudioParameter*>(parameters[i])->getParameterID());
+
+    for (const char* line : {"topographic_x=45", "bd_shift=63", "hh_clock_ratio=11", "linear_grid=2",
+                             "hh_note=42", "accent_bender_slider_8n=0"})
+        EXPECT_TRUE(lines.contains(line)) << line;
+}
+
+TEST_F(MivoRender, LoadsAPresetBeforeTheSetValues)
+{
+    const auto preset =
+        juce::File(MIVO_FIXTURES_DIR).getChildFile("presets/full-product.xml").getFullPathName();
+    const auto result =
+        runRender({"--print-params", "--preset", preset, "--set", "topographic_y=7", "--clock", "internal"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    const auto lines = juce::StringArray::fromLines(result.output.trimEnd());
+    for (const char* line :
+         {"topographic_x=12", "topographic_y=7", "bd_clock_ratio=12", "linear_priority_hh=2",
+          "bd_engine_probability=0.25", "bd_shift=70.5", "bd_note=36", "linear_grid=5"})
+        EXPECT_TRUE(lines.contains(line)) << line;
+}
+
+TEST_F(MivoRender, RefusesAPresetThatDoesNotLoad)
+{
+    const auto fixtures = juce::File(MIVO_FIXTURES_DIR).getChildFile("presets");
+    for (const auto& preset :
+         {home.path().getChildFile("missing.xml"), fixtures.getChildFile("bad/empty.xml"),
+          fixtures.getChildFile("bad/truncated.xml"), fixtures})
+    {
+        const auto result = runRender({"--preset", preset.getFullPathName(), "--print-params"});
+        EXPECT_NE(result.exitCode, 0) << preset.getFullPathName();
+        EXPECT_TRUE(result.output.contains("cannot load preset")) << result.output;
+        EXPECT_TRUE(result.output.contains(preset.getFullPathName())) << result.output;
+        EXPECT_FALSE(result.output.contains("topographic_x=")) << result.output;
+    }
+
+    const auto missingValue = runRender({"--preset"});
+    EXPECT_NE(missingValue.exitCode, 0);
+    EXPECT_TRUE(missingValue.output.contains("--preset")) << missingValue.output;
 }

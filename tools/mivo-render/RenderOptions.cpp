@@ -37,7 +37,8 @@ std::optional<Int> parseInteger(const std::string& text)
 std::string usage()
 {
     return "usage: mivo-render [--rate HZ] [--block N] [--bpm BPM] [--blocks N] [--clock host|internal]\n"
-           "                   [--set ID=VALUE]... [--seed N] [--stop-at BLOCK] [--csv] [--mid FILE]\n";
+           "                   [--set ID=VALUE]... [--seed N] [--stop-at BLOCK] [--csv] [--mid FILE]\n"
+           "                   [--preset FILE] [--print-params]\n";
 }
 
 ParseResult parseRenderOptions(const std::vector<std::string>& arguments)
@@ -118,6 +119,12 @@ ParseResult parseRenderOptions(const std::vector<std::string>& arguments)
              options.midiFile = v;
              return std::nullopt;
          }},
+        {"--preset",
+         [&](const std::string& v) -> std::optional<std::string>
+         {
+             options.presetFile = v;
+             return std::nullopt;
+         }},
     };
 
     for (std::size_t i = 0; i < arguments.size(); ++i)
@@ -126,6 +133,11 @@ ParseResult parseRenderOptions(const std::vector<std::string>& arguments)
         if (argument == "--csv")
         {
             options.csv = true;
+            continue;
+        }
+        if (argument == "--print-params")
+        {
+            options.printParameters = true;
             continue;
         }
 

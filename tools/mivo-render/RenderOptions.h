@@ -20,6 +20,8 @@ struct RenderOptions
     std::vector<std::pair<std::string, double>> parameterValues; // --set, in command-line order
     bool csv = false;
     std::string midiFile;
+    std::string presetFile;       // --preset, loaded after construction and before --set
+    bool printParameters = false; // --print-params: list the values and render nothing
 };
 
 struct ParseResult

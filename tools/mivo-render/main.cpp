@@ -1,5 +1,6 @@
 // mivo-render: runs the processor offline and writes the MIDI it produces.
 #include "tools/mivo-render/MidiWriters.h"
+#include "tools/mivo-render/ParameterListing.h"
 #include "tools/mivo-render/RenderOptions.h"
 
 #include "core/modules/SeedSource.h"
@@ -31,10 +32,25 @@ int run(const mivo::render::RenderOptions& options)
         core::modules::setSeedProvider(core::modules::makeSequentialSeedProvider(*options.seed));
 
     auto processor = mivo::offline::createProcessor(options.settings.clock);
+    if (!options.presetFile.empty())
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(options.presetFile);
+        if (!processor->presetManager->loadPresetFromFile(file))
+        {
+            std::cerr << "mivo-render: cannot load preset '" << options.presetFile
+                      << "': no such file, or not a readable XML document\n";
+            return 1;
+        }
+    }
     if (auto unknown = applyParameterValues(*processor, options))
     {
         std::cerr << "mivo-render: unknown parameter ID '" << *unknown << "'\n";
         return 2;
+    }
+    if (options.printParameters)
+    {
+        mivo::render::writeParameterValues(std::cout, *processor);
+        return 0;
     }
 
     std::vector<mivo::offline::RenderedMessage> messages;
