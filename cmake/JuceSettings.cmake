@@ -13,6 +13,9 @@ target_compile_definitions(mivo_juce_settings INTERFACE
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_DISABLE_JUCE_VERSION_PRINTING=1
+    # Tests pump the message loop (MessageManager::runDispatchLoopUntil); the program itself
+    # never runs a modal loop. Defined for every target so all agree on JUCE's class layouts.
+    JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 target_link_libraries(mivo_juce_settings INTERFACE PkgConfig::DEBIAN_JUCE_LIBS)
