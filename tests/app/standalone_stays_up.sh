@@ -46,7 +46,12 @@ fi
 
 # Debug builds of JUCE log two facts about this headless machine: X atoms that only a
 # window manager defines, and that no JACK server runs. Anything else is a fault.
-unexpected=$(grep -v -E '^(ERROR: X returned BadAtom|Unable to connect to JACK server)' "$log" || true)
+expected='^(ERROR: X returned BadAtom|Unable to connect to JACK server)'
+# A build without its built-in theme files says so: the test's CMake sets the flag for it.
+if [ "${MIVO_BUILT_IN_THEMES_MISSING:-0}" = 1 ]; then
+    expected="$expected|^ColorScheme: built-in theme resource '(Dark|Light) \\(built-in\\)\\.xml' is missing or unparseable\\."
+fi
+unexpected=$(grep -v -E "$expected" "$log" || true)
 if [ -n "$unexpected" ]; then
     echo "the application wrote to the console:" >&2
     echo "$unexpected" >&2

@@ -1,3 +1,4 @@
+#include "managers/EmbeddedFamilies.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,25 @@ RunResult runRender(juce::StringArray arguments)
     return {static_cast<int>(process.getExitCode()), output};
 }
 
+// Until the program carries its two built-in theme files, every processor warns on standard
+// error that it paints with the emergency palette; that warning is not rendered output.
+juce::String withoutThemeFallbackWarning(const juce::String& output)
+{
+    int found = 0;
+    const auto family = factoryThemeFamily();
+    for (int i = 0; i < family.count; ++i)
+        for (const char* name : {"Dark (built-in).xml", "Light (built-in).xml"})
+            found += juce::String(family.originalFilenames[i]) == name ? 1 : 0;
+    if (found == 2)
+        return output;
+
+    juce::StringArray lines;
+    for (const auto& line : juce::StringArray::fromLines(output))
+        if (line.isNotEmpty() && !line.startsWith("ColorScheme: built-in theme resource '"))
+            lines.add(line);
+    return lines.joinIntoString("\n");
+}
+
 class MivoRender : public testing::Test
 {
 protected:
@@ -37,7 +57,7 @@ TEST_F(MivoRender, DefaultsProduceNoNotes)
     {
         const auto result = runRender({"--blocks", "10", "--csv", "--clock", clock});
         EXPECT_EQ(result.exitCode, 0) << result.output;
-        EXPECT_EQ(result.output, "") << clock;
+        EXPECT_EQ(withoutThemeFallbackWarning(result.output), "") << clock;
     }
 }
 
