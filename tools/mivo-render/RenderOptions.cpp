@@ -37,7 +37,8 @@ std::optional<Int> parseInteger(const std::string& text)
 std::string usage()
 {
     return "usage: mivo-render [--rate HZ] [--block N] [--bpm BPM] [--blocks N] [--clock host|internal]\n"
-           "                   [--set ID=VALUE]... [--seed N] [--stop-at BLOCK] [--csv] [--mid FILE]\n";
+           "                   [--set ID=VALUE]... [--seed N] [--stop-at BLOCK] [--csv] [--mid FILE]\n"
+           "                   [--kit FILE]\n";
 }
 
 ParseResult parseRenderOptions(const std::vector<std::string>& arguments)
@@ -116,6 +117,14 @@ ParseResult parseRenderOptions(const std::vector<std::string>& arguments)
          [&](const std::string& v) -> std::optional<std::string>
          {
              options.midiFile = v;
+             return std::nullopt;
+         }},
+        {"--kit",
+         [&](const std::string& v) -> std::optional<std::string>
+         {
+             if (v.empty())
+                 return "--kit needs a file name";
+             options.kitFile = v;
              return std::nullopt;
          }},
     };
