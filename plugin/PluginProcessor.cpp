@@ -3,6 +3,7 @@
 #include "managers/StorageManager.h"
 #include "plugin/JackClientMessages.h"
 #include "plugin/ListenedParameters.h"
+#include "plugin/MidiChannelHooks.h"
 #include "plugin/PluginEditor.h"
 
 namespace
@@ -23,6 +24,8 @@ KorvelZQRMivoProcessor::KorvelZQRMivoProcessor()
 
     presetManager = std::make_unique<PresetManager>(apvts, *this);
     midiMappingManager = std::make_unique<MidiMappingManager>(apvts);
+    installMidiChannelHooks(*midiMappingManager,
+                            {&midiChannelIndex[0], &midiChannelIndex[1], &midiChannelIndex[2]});
     registerParameterListeners();
     themeManager = std::make_unique<ThemeManager>();
     themeManager->loadTheme(currentThemeName, colorScheme);
@@ -133,6 +136,8 @@ bool KorvelZQRMivoProcessor::isBusesLayoutSupported(const BusesLayout& layouts) 
 void KorvelZQRMivoProcessor::parameterChanged(const juce::String& parameterID, float)
 {
     parametersDirty.exchange(true);
+    if (midiMappingManager != nullptr && MidiMappingManager::MIDI_NOTE_PARAMS.contains(parameterID))
+        midiMappingManager->markMappingModifiedFromAnyThread();
     if (parameterID == "linear_grid" || parameterID.startsWith("linear_priority"))
         linearDirty.exchange(true);
 }

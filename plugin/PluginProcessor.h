@@ -13,6 +13,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -82,6 +83,9 @@ public:
     std::unique_ptr<PresetManager> presetManager;
     std::unique_ptr<MidiMappingManager> midiMappingManager;
     std::unique_ptr<ThemeManager> themeManager;
+
+    // The voices' 0-based MIDI output channels, set by kit mappings; channel 10 at start.
+    std::array<std::atomic<int>, NUM_VOICES> midiChannelIndex{9, 9, 9};
 
     // Hand-over flags: raised by any thread, exchanged back to false by the audio thread.
     std::atomic<bool> linearDirty{true};

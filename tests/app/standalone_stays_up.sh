@@ -46,7 +46,8 @@ fi
 
 # Debug builds of JUCE log two facts about this headless machine: X atoms that only a
 # window manager defines, and that no JACK server runs. Anything else is a fault.
-unexpected=$(grep -v -E '^(ERROR: X returned BadAtom|Unable to connect to JACK server)' "$log" || true)
+expected='^(ERROR: X returned BadAtom|Unable to connect to JACK server)'
+unexpected=$(grep -v -E "$expected" "$log" || true)
 if [ -n "$unexpected" ]; then
     echo "the application wrote to the console:" >&2
     echo "$unexpected" >&2

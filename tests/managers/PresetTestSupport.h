@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/MessagePump.h"
+
 #include "plugin/PluginProcessor.h"
 #include "tools/offline/OfflineRenderer.h"
 
@@ -39,13 +41,10 @@ inline std::map<juce::String, float> allRawValues(KorvelZQRMivoProcessor& proces
     return values;
 }
 
-// Runs every call posted to the message thread so far. JUCE's dispatch loop ends for good at
-// its quit message, so this works once per test process (every test has a process of its own).
+// Runs the calls posted to the message thread so far.
 inline void runPostedCalls()
 {
-    auto* messageManager = juce::MessageManager::getInstance();
-    messageManager->stopDispatchLoop();
-    messageManager->runDispatchLoop();
+    pumpMessages();
 }
 
 inline bool writeText(const juce::File& file, const juce::String& text)

@@ -126,3 +126,29 @@ TEST_F(MivoRender, RefusesAPresetThatDoesNotLoad)
     EXPECT_NE(missingValue.exitCode, 0);
     EXPECT_TRUE(missingValue.output.contains("--preset")) << missingValue.output;
 }
+
+TEST_F(MivoRender, LoadsTheKitMappingGivenOrStops)
+{
+    const auto kit = home.path().getChildFile("kit.xml");
+    ASSERT_TRUE(kit.replaceWithText("<KitMapping presetVersion=\"3.0\"><MIDI_Channel value=\"2\"/>"
+                                    "<kit1_bd_note value=\"B0\"/></KitMapping>"));
+    const auto loaded = runRender({"--blocks", "2", "--kit", kit.getFullPathName(), "--set", "bd_note=40"});
+    EXPECT_EQ(loaded.exitCode, 0) << loaded.output;
+
+    const auto notAKit = home.path().getChildFile("theme.xml");
+    ASSERT_TRUE(notAKit.replaceWithText("<KorvelZQRTheme/>"));
+    for (const auto& file : {home.path().getChildFile("missing.xml"), home.path(), notAKit})
+    {
+        const auto result = runRender({"--blocks", "2", "--kit", file.getFullPathName()});
+        EXPECT_NE(result.exitCode, 0) << file.getFullPathName();
+        EXPECT_TRUE(result.output.contains("kit mapping")) << result.output;
+        EXPECT_TRUE(result.output.contains(file.getFullPathName())) << result.output;
+    }
+
+    for (const juce::StringArray& arguments : {juce::StringArray{"--kit"}, juce::StringArray{"--kit", ""}})
+    {
+        const auto result = runRender(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.joinIntoString(" ");
+        EXPECT_TRUE(result.output.contains("--kit")) << result.output;
+    }
+}

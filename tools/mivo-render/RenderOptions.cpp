@@ -38,7 +38,7 @@ std::string usage()
 {
     return "usage: mivo-render [--rate HZ] [--block N] [--bpm BPM] [--blocks N] [--clock host|internal]\n"
            "                   [--set ID=VALUE]... [--seed N] [--stop-at BLOCK] [--csv] [--mid FILE]\n"
-           "                   [--preset FILE] [--print-params]\n";
+           "                   [--kit FILE] [--preset FILE] [--print-params]\n";
 }
 
 ParseResult parseRenderOptions(const std::vector<std::string>& arguments)
@@ -117,6 +117,14 @@ ParseResult parseRenderOptions(const std::vector<std::string>& arguments)
          [&](const std::string& v) -> std::optional<std::string>
          {
              options.midiFile = v;
+             return std::nullopt;
+         }},
+        {"--kit",
+         [&](const std::string& v) -> std::optional<std::string>
+         {
+             if (v.empty())
+                 return "--kit needs a file name";
+             options.kitFile = v;
              return std::nullopt;
          }},
         {"--preset",

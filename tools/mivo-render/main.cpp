@@ -24,6 +24,15 @@ std::optional<std::string> applyParameterValues(KorvelZQRMivoProcessor& processo
     return std::nullopt;
 }
 
+// Applies --kit through the processor's kit-mapping manager, as the browser would.
+bool loadKitMapping(KorvelZQRMivoProcessor& processor, const mivo::render::RenderOptions& options)
+{
+    if (options.kitFile.empty())
+        return true;
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(options.kitFile);
+    return processor.midiMappingManager->loadMappingFromFile(file);
+}
+
 int run(const mivo::render::RenderOptions& options)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -32,6 +41,12 @@ int run(const mivo::render::RenderOptions& options)
         core::modules::setSeedProvider(core::modules::makeSequentialSeedProvider(*options.seed));
 
     auto processor = mivo::offline::createProcessor(options.settings.clock);
+    if (!loadKitMapping(*processor, options))
+    {
+        std::cerr << "mivo-render: cannot load the kit mapping '" << options.kitFile
+                  << "' (missing, unreadable or not a kit-mapping file)\n";
+        return 1;
+    }
     if (!options.presetFile.empty())
     {
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(options.presetFile);

@@ -9,7 +9,7 @@ namespace core::bindings::filesystem
 namespace
 {
 template <typename Int>
-Int parseSaturating(juce::StringRef text) noexcept
+Int parseSaturating(juce::StringRef text, bool acceptPlus) noexcept
 {
     using Unsigned = std::make_unsigned_t<Int>;
     constexpr auto positiveLimit = static_cast<Unsigned>(std::numeric_limits<Int>::max());
@@ -17,7 +17,7 @@ Int parseSaturating(juce::StringRef text) noexcept
 
     auto p = text.text.findEndOfWhitespace();
     const bool negative = *p == '-';
-    if (negative)
+    if (negative || (acceptPlus && *p == '+'))
         ++p;
 
     const auto limit = negative ? negativeLimit : positiveLimit;
@@ -43,12 +43,17 @@ Int parseSaturating(juce::StringRef text) noexcept
 
 int parseIntSaturating(juce::StringRef text) noexcept
 {
-    return parseSaturating<int>(text);
+    return parseSaturating<int>(text, false);
 }
 
 juce::int64 parseInt64Saturating(juce::StringRef text) noexcept
 {
-    return parseSaturating<juce::int64>(text);
+    return parseSaturating<juce::int64>(text, false);
+}
+
+int parseIntLikeAtoi(juce::StringRef text) noexcept
+{
+    return parseSaturating<int>(text, true);
 }
 
 std::optional<double> parseFiniteDouble(const juce::String& text)

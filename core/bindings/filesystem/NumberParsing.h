@@ -18,6 +18,10 @@ namespace core::bindings::filesystem
 int parseIntSaturating(juce::StringRef text) noexcept;
 juce::int64 parseInt64Saturating(juce::StringRef text) noexcept;
 
+// The same with the C library's atoi rules, which file formats written by C code assume: a
+// "+" is accepted as a sign too.
+int parseIntLikeAtoi(juce::StringRef text) noexcept;
+
 // The whole text, trimmed of white space at both ends, as a finite number ("0.5", "-3",
 // "1e-3", "+2"); nothing for anything else, for "nan" and "inf", and for numbers beyond the
 // range of a double.

@@ -41,6 +41,29 @@ TEST(NumberParsing, IntegersSaturateInsteadOfWrapping)
     EXPECT_EQ(fsb::parseInt64Saturating("4294967297"), 4294967297LL);
 }
 
+TEST(NumberParsing, AtoiRulesAcceptAPlusSignAndSaturate)
+{
+    const struct
+    {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"+5", 5},
+        {" \t+17x", 17},
+        {"-3", -3},
+        {"+ 5", 0},
+        {"+-5", 0},
+        {"++5", 0},
+        {"+", 0},
+        {"", 0},
+        {"abc", 0},
+        {"+99999999999999999999", std::numeric_limits<int>::max()},
+        {"-99999999999999999999", std::numeric_limits<int>::min()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fsb::parseIntLikeAtoi(c.text), c.expected) << c.text;
+}
+
 TEST(NumberParsing, OnlyFiniteNumbersCount)
 {
     const struct
