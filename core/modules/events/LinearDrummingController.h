@@ -169,7 +169,6 @@ private:
     void reserveScratch()
     {
         groupIndices.reserve(reservedNotes);
-        winnerIndices.reserve(reservedNotes);
         sortedIndices.reserve(reservedNotes);
     }
 
@@ -180,20 +179,18 @@ private:
     }
 
     // Stable insertion sort of the note indices by offset, so notes at one offset keep
-    // their collection order; no temporary storage is needed.
+    // their collection order; it needs no temporary storage. Each note goes after every
+    // earlier note at its offset or before it.
     void sortByOffset(std::span<const PendingNote> notes)
     {
         sortedIndices.clear();
         for (std::size_t i = 0; i < notes.size(); ++i)
         {
-            std::size_t j = sortedIndices.size();
-            sortedIndices.push_back(i);
-            while (j > 0 && notes[sortedIndices[j - 1]].sampleOffset > notes[i].sampleOffset)
-            {
-                sortedIndices[j] = sortedIndices[j - 1];
-                --j;
-            }
-            sortedIndices[j] = i;
+            const auto place =
+                std::upper_bound(sortedIndices.begin(), sortedIndices.end(), notes[i].sampleOffset,
+                                 [notes](std::int32_t offset, std::size_t index)
+                                 { return offset < notes[index].sampleOffset; });
+            sortedIndices.insert(place, i);
         }
     }
 
@@ -220,30 +217,22 @@ private:
         }
     }
 
-    // Every note of the highest-priority voice present survives; the rest are suppressed.
-    void keepOnlyWinners(std::span<PendingNote> notes)
+    // Every note of the highest-priority voice present survives, however many there are;
+    // the rest are suppressed. The winners are exactly the notes at the group's best
+    // priority, so membership is a comparison rather than a search.
+    void keepOnlyWinners(std::span<PendingNote> notes) const noexcept
     {
         std::int32_t best = lowestPriority + 1;
-        winnerIndices.clear();
         for (const std::size_t index : groupIndices)
-        {
-            const std::int32_t priority = priorities[static_cast<std::size_t>(notes[index].voice)];
-            if (priority < best)
-            {
-                best = priority;
-                winnerIndices.clear();
-                winnerIndices.push_back(index);
-            }
-            else if (priority == best)
-            {
-                winnerIndices.push_back(index);
-            }
-        }
+            best = std::min(best, priorityOf(notes[index]));
         for (const std::size_t index : groupIndices)
-        {
-            if (std::find(winnerIndices.begin(), winnerIndices.end(), index) == winnerIndices.end())
+            if (priorityOf(notes[index]) != best)
                 notes[index].suppressed = true;
-        }
+    }
+
+    std::int32_t priorityOf(const PendingNote& note) const noexcept
+    {
+        return priorities[static_cast<std::size_t>(note.voice)];
     }
 
     void openWindows(int voice, std::int64_t from, std::int64_t until) noexcept
@@ -274,7 +263,6 @@ private:
     std::array<VoiceBlock, N> blocks{};
     double sampleRate = 44100.0;
     std::vector<std::size_t> groupIndices;
-    std::vector<std::size_t> winnerIndices;
     std::vector<std::size_t> sortedIndices;
 };
 
