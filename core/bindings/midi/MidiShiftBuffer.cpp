@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace core::bindings::midi
 {
@@ -121,25 +122,31 @@ void MidiShiftBuffer::handOver(int status, int note, int velocity, int sampleOff
     const std::int64_t dueSample =
         sampleCounter + sampleOffset + std::max<std::int64_t>(0, delay + humanized);
     events.push_back({juce::MidiMessage(status, note, velocity), dueSample, channel});
+    earliestDue = std::min(earliestDue, dueSample);
 }
 
 void MidiShiftBuffer::prune(juce::MidiBuffer& midi)
 {
     const std::int64_t limit = sampleCounter - maxAgeSamples;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
+    if (earliestDue < limit)
     {
-        if (events[i].dueSample < limit)
+        earliestDue = std::numeric_limits<std::int64_t>::max();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < events.size(); ++i)
         {
-            if (isNoteOff(events[i].message))
-                midi.addEvent(events[i].message, 0);
-            continue;
+            if (events[i].dueSample < limit)
+            {
+                if (isNoteOff(events[i].message))
+                    midi.addEvent(events[i].message, 0);
+                continue;
+            }
+            earliestDue = std::min(earliestDue, events[i].dueSample);
+            if (kept != i)
+                events[kept] = std::move(events[i]);
+            ++kept;
         }
-        if (kept != i)
-            events[kept] = events[i];
-        ++kept;
+        events.erase(events.begin() + static_cast<std::ptrdiff_t>(kept), events.end());
     }
-    events.erase(events.begin() + static_cast<std::ptrdiff_t>(kept), events.end());
 
     if (events.size() > maxEvents)
         removeFront(events.size() - maxEvents, midi);
@@ -156,6 +163,7 @@ void MidiShiftBuffer::removeFront(std::size_t count, juce::MidiBuffer& midi)
 void MidiShiftBuffer::drain(juce::MidiBuffer& shifted, int numSamples)
 {
     const std::int64_t blockEnd = sampleCounter + numSamples;
+    earliestDue = std::numeric_limits<std::int64_t>::max();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < events.size(); ++i)
     {
@@ -168,8 +176,9 @@ void MidiShiftBuffer::drain(juce::MidiBuffer& shifted, int numSamples)
         }
         if (due < sampleCounter)
             continue;
+        earliestDue = std::min(earliestDue, due);
         if (kept != i)
-            events[kept] = events[i];
+            events[kept] = std::move(events[i]);
         ++kept;
     }
     events.erase(events.begin() + static_cast<std::ptrdiff_t>(kept), events.end());
@@ -182,6 +191,7 @@ void MidiShiftBuffer::flush(juce::MidiBuffer& midi)
         if (isNoteOff(event.message))
             midi.addEvent(event.message, 0);
     events.clear();
+    earliestDue = std::numeric_limits<std::int64_t>::max();
 }
 
 } // namespace core::bindings::midi

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -84,6 +85,9 @@ private:
     float shift = centreShift;
     float humanize = 0.0f;
     std::int64_t sampleCounter = 0;
+    // Never later than the earliest waiting entry, so a prune can tell without a pass over
+    // the list that nothing is overdue (the usual case after every drain).
+    std::int64_t earliestDue = std::numeric_limits<std::int64_t>::max();
     std::mt19937 rng;
     float savedNormal = 0.0f;
     bool hasSavedNormal = false;
