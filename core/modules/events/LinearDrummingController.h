@@ -179,8 +179,8 @@ private:
     }
 
     // Stable insertion sort of the note indices by offset, so notes at one offset keep
-    // their collection order; it needs no temporary storage. Each note goes after every
-    // earlier note at its offset or before it.
+    // their collection order; it needs no temporary storage. Each note is placed after
+    // every note already sorted whose offset is not later than its own.
     void sortByOffset(std::span<const PendingNote> notes)
     {
         sortedIndices.clear();
