@@ -1,5 +1,6 @@
 #include "plugin/PluginEditor.h"
 
+#include "plugin/ParameterIds.h"
 #include "plugin/PluginProcessor.h"
 
 KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
@@ -11,12 +12,16 @@ KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
     setResizeLimits(minWidth, minHeight, maxWidth, maxHeight);
     setSize(size.x, size.y);
 
+    // Records left from an earlier editor describe moments nobody saw; start afresh.
+    processor.discardWaitingActivity();
     processor.editorOpen.store(true);
+    startTimer(activityTimerMs);
 }
 
 KorvelZQRMivoEditor::~KorvelZQRMivoEditor()
 {
     processor.editorOpen.store(false);
+    stopTimer();
     processor.onBeatMonitorChanged = nullptr;
     processor.onThemeChanged = nullptr;
     processor.onStateRestored = nullptr;
@@ -29,6 +34,26 @@ juce::Point<int> KorvelZQRMivoEditor::initialSize(int storedWidth, int storedHei
     if (widthOk && heightOk)
         return {storedWidth, storedHeight};
     return {defaultWidth, defaultHeight};
+}
+
+bool KorvelZQRMivoEditor::isDisplayableActivity(const ActivityEvent& event) noexcept
+{
+    if (event.kind > ActivityEvent::lastKind)
+        return false;
+    return !(event.kind == ActivityEvent::Note && event.voice >= NUM_VOICES);
+}
+
+void KorvelZQRMivoEditor::dispatchActivity(const ActivityEvent& event)
+{
+    if (!isDisplayableActivity(event))
+        return;
+    // No display shows activity yet; the LEDs, dots and linear-drumming matrix will take
+    // the record from here.
+}
+
+void KorvelZQRMivoEditor::timerCallback()
+{
+    processor.readActivityEvents([this](const ActivityEvent& event) { dispatchActivity(event); });
 }
 
 void KorvelZQRMivoEditor::paint(juce::Graphics& g)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugin/ActivityEvent.h"
 #include "plugin/MivoNoteSink.h"
 #include "plugin/ParameterIds.h"
 
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // The instrument's processor: owns the 57 parameters, the rhythm engine, the content
 // managers and the MIDI outputs, and turns every audio block's clock into MIDI notes.
@@ -75,8 +77,34 @@ public:
     // The settings overlay refreshes its device list through this.
     std::function<void()> onMidiOutputChanged;
 
-    // Activity feed: written by the audio thread only while an editor is open.
+    // Activity feed: a single-producer, single-consumer ring from the audio thread to the
+    // editor. Written only while an editor is open; one slot always stays free, so at most
+    // 511 records wait, and a record that finds the ring full is lost and counted.
+    static constexpr int activityCapacity = 512;
+    juce::AbstractFifo activityFifo{activityCapacity};
+    std::array<ActivityEvent, activityCapacity> activityEvents{};
     std::atomic<bool> editorOpen{false};
+    std::atomic<int> droppedActivityEvents{0};
+
+    // Audio thread: queues one record, never waits and never allocates.
+    void writeActivityEvent(const ActivityEvent& event) noexcept;
+
+    // Message thread: forgets every waiting record (an editor does this before it opens).
+    void discardWaitingActivity() noexcept;
+
+    // Message thread: hands every ready record to handle, in ring order, then marks them
+    // all read at once.
+    template <typename Handler>
+    void readActivityEvents(Handler&& handle)
+    {
+        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+        activityFifo.prepareToRead(activityFifo.getNumReady(), start1, size1, start2, size2);
+        for (int i = 0; i < size1; ++i)
+            handle(std::as_const(activityEvents[static_cast<std::size_t>(start1 + i)]));
+        for (int i = 0; i < size2; ++i)
+            handle(std::as_const(activityEvents[static_cast<std::size_t>(start2 + i)]));
+        activityFifo.finishedRead(size1 + size2);
+    }
 
     juce::AudioProcessorValueTreeState apvts;
 
