@@ -165,11 +165,22 @@ void MidiMappingManager::notifyItemMoved(const juce::File& from, const juce::Fil
         return;
 
     if (currentMappingFile == from)
+    {
         currentMappingFile = to;
+    }
     else if (currentMappingFile.isAChildOf(from))
-        currentMappingFile = to.getChildFile(currentMappingFile.getRelativePathFrom(from));
+    {
+        // Joined literally: getChildFile would read a mapping named "~x" as a home folder.
+        const auto inside =
+            core::bindings::filesystem::resolveInside(to, currentMappingFile.getRelativePathFrom(from));
+        if (!inside)
+            return;
+        currentMappingFile = *inside;
+    }
     else
+    {
         return;
+    }
 
     currentMappingName = currentMappingFile.getFileNameWithoutExtension();
     if (onMappingStateChanged)

@@ -75,6 +75,9 @@ public:
     // Makes file current; its category is its folder's path relative to the root holding it.
     void setCurrentPreset(const juce::File& file);
 
+    // The processor whose parameters the presets set.
+    KorvelZQRMivoProcessor& getProcessor() const { return processor; }
+
     juce::File getFactoryPresetDirectory() const { return legacyFactoryDirectory; }
     // Tests point the legacy folder somewhere of their own.
     void setFactoryPresetDirectory(const juce::File& folder) { legacyFactoryDirectory = folder; }

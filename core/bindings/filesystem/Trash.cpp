@@ -61,6 +61,13 @@ juce::String candidateName(const juce::File& item, bool isFolder, int attempt)
     return name.substring(0, dot) + "." + juce::String(attempt) + name.substring(dot);
 }
 
+// folder / name taken literally: juce::File::getChildFile reads a name beginning with "~" as
+// a home folder, which would put such an item somewhere outside the Trash.
+juce::File childOf(const juce::File& folder, const juce::String& name)
+{
+    return juce::File(folder.getFullPathName() + "/" + name);
+}
+
 bool writeInfo(int fd, const juce::File& item)
 {
     const auto text = "[Trash Info]\nPath=" + percentEncoded(item.getFullPathName()) +
@@ -107,8 +114,8 @@ juce::Result moveToTrash(const juce::File& item)
     for (int attempt = 1; attempt <= 10000; ++attempt)
     {
         const auto name = candidateName(item, isFolder, attempt);
-        const auto infoFile = info.getChildFile(name + ".trashinfo");
-        const auto destination = files.getChildFile(name);
+        const auto infoFile = childOf(info, name + ".trashinfo");
+        const auto destination = childOf(files, name);
 
         // Creating the info file exclusively reserves the name against other programs.
         const int fd =

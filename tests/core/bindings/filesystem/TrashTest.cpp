@@ -24,8 +24,9 @@ protected:
 
     juce::StringPairArray infoOf(const juce::String& trashedName) const
     {
+        // Joined by hand: getChildFile would read a name beginning with "~" as a home folder.
         const auto lines = juce::StringArray::fromLines(
-            trash.getChildFile("info").getChildFile(trashedName + ".trashinfo").loadFileAsString());
+            juce::File(trash.getFullPathName() + "/info/" + trashedName + ".trashinfo").loadFileAsString());
         juce::StringPairArray keys;
         for (const auto& line : lines)
             if (line.contains("="))
@@ -112,4 +113,28 @@ TEST_F(Trash, WhenTheTrashCannotTakeItTheItemStays)
     EXPECT_EQ(file.loadFileAsString(), "kit");
 
     EXPECT_TRUE(fsb::moveToTrash(home.path().getChildFile("never there.xml")).failed());
+}
+
+// juce::File::getChildFile reads a name beginning with "~" as a home folder, which once
+// sent such items and their info files into the working folder.
+TEST_F(Trash, NamesBeginningWithATildeStayNamesInsideTheTrash)
+{
+    const auto folder = juce::File(home.path().getFullPathName() + "/User/~");
+    folder.createDirectory();
+    juce::File(folder.getFullPathName() + "/~x.xml").replaceWithText("inside");
+    const auto file = makeFile("User/Other/~x.xml", "file");
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+
+    ASSERT_TRUE(fsb::moveToTrash(folder));
+    ASSERT_TRUE(fsb::moveToTrash(file));
+
+    EXPECT_FALSE(folder.exists());
+    EXPECT_FALSE(file.exists());
+    EXPECT_EQ(juce::File(trash.getFullPathName() + "/files/~/~x.xml").loadFileAsString(), "inside");
+    EXPECT_EQ(juce::File(trash.getFullPathName() + "/files/~x.xml").loadFileAsString(), "file");
+    EXPECT_EQ(infoOf("~")["Path"], folder.getFullPathName());
+    EXPECT_EQ(infoOf("~x.xml")["Path"], file.getFullPathName());
+    EXPECT_TRUE(home.path().isDirectory());
+    for (const auto* stray : {"~.2", "~.2.trashinfo", "~x.xml", "~x.xml.trashinfo"})
+        EXPECT_FALSE(juce::File(workingFolder.getFullPathName() + "/" + stray).exists()) << stray;
 }
