@@ -4,6 +4,7 @@
 #include "plugin/JackClientMessages.h"
 #include "plugin/ListenedParameters.h"
 #include "plugin/MidiChannelHooks.h"
+#include "plugin/OutputDeviceWatcher.h"
 #include "plugin/PluginEditor.h"
 
 namespace
@@ -20,6 +21,7 @@ KorvelZQRMivoProcessor::KorvelZQRMivoProcessor()
     {
         silenceJackClientMessages();
         internalClockSync.store(0.0f);
+        createVirtualMidiOutput();
     }
 
     presetManager = std::make_unique<PresetManager>(apvts, *this);
@@ -37,6 +39,7 @@ KorvelZQRMivoProcessor::KorvelZQRMivoProcessor()
 KorvelZQRMivoProcessor::~KorvelZQRMivoProcessor()
 {
     removeParameterListeners();
+    closeMidiOutputs();
 }
 
 void KorvelZQRMivoProcessor::registerParameterListeners()
@@ -71,6 +74,7 @@ void KorvelZQRMivoProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
     midi.clear();
+    sendBlockToMidiOutput(midi);
 }
 
 double KorvelZQRMivoProcessor::getTailLengthSeconds() const

@@ -3,7 +3,11 @@
 #include "plugin/ActivityEvent.h"
 #include "plugin/MivoNoteSink.h"
 #include "plugin/ParameterIds.h"
+#include "plugin/RealtimeAnnotations.h"
 
+#include "core/bindings/midi/MidiOutputBackend.h"
+#include "core/bindings/midi/PointerHandOver.h"
+#include "core/bindings/midi/QueuedMidiOutput.h"
 #include "core/bindings/update/UpdateCheck.h"
 #include "core/modules/midi/NoteScheduler.h"
 #include "managers/ColorScheme.h"
@@ -141,16 +145,65 @@ public:
 
     std::atomic<bool> flushRequested{false};
 
-    // MIDI output selection: -1 no output, 0 the program's own port, 1 a chosen device.
+    // --- MIDI output (message thread unless marked) ---
+
+    // The virtual port's name, which the device lookup and the settings overlay's list skip.
+    static constexpr const char* virtualMidiOutputName = "ZQR Mivo";
+
+    // Makes the device the selected output; an empty name asks for the program's own port
+    // (standalone) or for none. The outcome is read from the members below.
+    void setMidiOutputDevice(const juce::MidiDeviceInfo& device);
+
+    // The available output matching the identifier, else the name, never the program's own
+    // port; an empty info when none matches.
+    juce::MidiDeviceInfo findMidiOutputDevice(const juce::MidiDeviceInfo& wanted) const;
+
+    // Every available output except the program's own port, for the settings overlay's list.
+    juce::Array<juce::MidiDeviceInfo> getAvailableMidiOutputDevices() const;
+
+    // Audio thread, at the end of every block: queues the block's MIDI for the current
+    // target, then takes the target of the latest selection, so a selection's note-offs
+    // still reach the device that played the notes.
+    void sendBlockToMidiOutput(const juce::MidiBuffer& midi) noexcept MIVO_NONBLOCKING;
+
+    // Follows a chosen device that is unplugged and plugged in again; standalone only.
+    // Defined in plugin/OutputDeviceWatcher.h.
+    class OutputDeviceWatcher;
+
+    // Outlives every device it opened.
+    std::shared_ptr<core::bindings::midi::MidiOutputBackend> midiOutputBackend =
+        core::bindings::midi::getMidiOutputBackend();
+    // Standalone only; null when the system could not make it.
+    std::unique_ptr<core::bindings::midi::QueuedMidiOutput> virtualMidiOutput;
+    // Audio thread only (and the teardown): where blocks go.
+    core::bindings::midi::QueuedMidiOutput* audioThreadMidiOutput = nullptr;
+    // The target of the latest selection, waiting for the audio thread to take it.
+    core::bindings::midi::PointerHandOver<core::bindings::midi::QueuedMidiOutput> pendingMidiOutput;
+    // Counts the audio thread's take-overs.
+    std::atomic<int> midiOutputSwapGeneration{0};
+    // The device opened by the latest selection, and the one it replaced while the audio
+    // thread may still send to that one.
+    std::unique_ptr<core::bindings::midi::QueuedMidiOutput> currentMidiOutput;
+    std::unique_ptr<core::bindings::midi::QueuedMidiOutput> retiredMidiOutput;
+    // -1 no output, 0 the program's own port, 1 a chosen device.
     std::atomic<int> midiOutputStatus{-1};
     juce::String midiOutputName;
     juce::String midiOutputIdentifier;
+    // The chosen device was available at the latest selection / no device is open for it.
+    bool midiOutputAvailable = false;
+    bool midiOutputMissing = false;
+    std::unique_ptr<OutputDeviceWatcher> outputDeviceWatcher;
 
     juce::ApplicationProperties appProperties;
 
 private:
     void registerParameterListeners();
     void removeParameterListeners();
+
+    void createVirtualMidiOutput();
+    void checkMidiOutputDevice();
+    void deleteRetiredMidiOutputOnceReleased();
+    void closeMidiOutputs();
 
     juce::StringArray listenedParameterIds;
     double currentSampleRate = 44100.0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, with a virtual X display for the window tests.
+# UndefinedBehaviorSanitizer, with a virtual X display for the window tests, then the
+# thread tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,3 +35,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 
 ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
+
+# The code shared between threads once more under ThreadSanitizer: only the executable of
+# the thread tests is built, and only its suites ending in "Threads" run.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DMIVO_SANITIZERS=thread -DMIVO_BUILD_TESTS=ON
+cmake --build build/tsan -j "$jobs" --target mivo_thread_tests
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+    build/tsan/tests/mivo_thread_tests --gtest_filter='*Threads.*'
