@@ -59,3 +59,85 @@ inline void setParameter(KorvelZQRMivoProcessor& processor, const juce::String& 
 }
 
 } // namespace mivo::test
+
+namespace mivo::test
+{
+
+// A host play head whose answer the test sets before each block.
+class ScriptedPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        if (!answers)
+            return {};
+        return info;
+    }
+
+    void set(double ppq, double bpm, bool playing)
+    {
+        info.setPpqPosition(ppq);
+        info.setBpm(bpm);
+        info.setIsPlaying(playing);
+    }
+
+    PositionInfo info;
+    bool answers = true;
+};
+
+// A processor in its plug-in role, prepared at 48 kHz, following a scripted play head and
+// run block by block; the messages of every block are kept at their absolute samples.
+class ProcessorRig
+{
+public:
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 512;
+
+    ProcessorRig()
+    {
+        playHead.set(0.0, 120.0, false);
+        processor->setPlayHead(&playHead);
+        processor->setPlayConfigDetails(0, 2, sampleRate, blockSize);
+        processor->prepareToPlay(sampleRate, blockSize);
+        midi.ensureSize(4096);
+    }
+
+    ~ProcessorRig() { processor->setPlayHead(nullptr); }
+
+    // Runs one block and returns its messages at their offsets in the block.
+    std::vector<Midi> block()
+    {
+        processor->processBlock(audio, midi);
+        auto messages = toMidi(midi);
+        for (const auto& m : messages)
+            all.push_back({samplesDone + m.sample, m.status, m.data1, m.data2});
+        samplesDone += blockSize;
+        return messages;
+    }
+
+    // Runs blocks with the transport playing on from position 0 at 120 BPM; returns the
+    // messages of the last one.
+    std::vector<Midi> play(int blocks)
+    {
+        std::vector<Midi> last;
+        for (int i = 0; i < blocks; ++i)
+        {
+            playHead.set(static_cast<double>(playedSamples) / 24000.0, 120.0, true);
+            last = block();
+            playedSamples += blockSize;
+        }
+        return last;
+    }
+
+    void set(const juce::String& id, float value) { setParameter(*processor, id, value); }
+
+    std::unique_ptr<KorvelZQRMivoProcessor> processor = offline::createProcessor(offline::ClockSource::host);
+    ScriptedPlayHead playHead;
+    juce::AudioBuffer<float> audio{2, blockSize};
+    juce::MidiBuffer midi;
+    std::vector<Midi> all; // every message so far, at absolute samples
+    std::int64_t samplesDone = 0;
+    std::int64_t playedSamples = 0;
+};
+
+} // namespace mivo::test
