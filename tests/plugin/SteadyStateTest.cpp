@@ -1,6 +1,7 @@
 // The audio thread's promise: once playback runs, a block allocates nothing, however busy.
 #include "tests/plugin/ProcessorHarness.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/BusyProcessor.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -13,34 +14,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-// Every voice dense on both sources and blended, with chaos, gates that pass and fail,
-// linear drumming that suppresses, shift and humanize, random velocities and the bender.
-void makeBusy(KorvelZQRMivoProcessor& processor)
-{
-    using mivo::test::setParameter;
-    for (const char* density : DENSITY_PARAM_IDS)
-        setParameter(processor, density, 255.0f);
-    for (const juce::String voice : CHANNEL_NAMES)
-    {
-        setParameter(processor, voice + "_engine_probability", 0.5f);
-        setParameter(processor, voice + "_chaos", 64.0f);
-        setParameter(processor, voice + "_euclidean_pulses", 11.0f);
-        setParameter(processor, voice + "_probability_pre", 90.0f);
-        setParameter(processor, voice + "_probability_post", 90.0f);
-        setParameter(processor, voice + "_shift", 70.0f);
-        setParameter(processor, voice + "_humanize", 60.0f);
-        setParameter(processor, voice + "_vel_randomize", 50.0f);
-        setParameter(processor, voice + "_swing", 30.0f);
-    }
-    setParameter(processor, "hh_clock_ratio", 22.0f); // x10
-    setParameter(processor, "sn_clock_ratio", 13.0f); // x2
-    setParameter(processor, "linear_priority_sn", 1.0f);
-    setParameter(processor, "linear_priority_hh", 2.0f);
-    for (const char* slider : VELOCITY_BENDER_SLIDER_IDS)
-        setParameter(processor, slider, 0.5f);
-    processor.editorOpen.store(true);
-}
-
 class SteadyStateRealtime : public testing::TestWithParam<ClockSource>
 {
 protected:
@@ -52,7 +25,7 @@ protected:
 TEST_P(SteadyStateRealtime, BlocksAfterTheFirstAllocateNothing)
 {
     auto processor = mivo::offline::createProcessor(GetParam());
-    makeBusy(*processor);
+    mivo::test::makeBusy(*processor);
 
     mivo::offline::ConstantTempoPlayHead playHead(sampleRate, 120.0);
     if (GetParam() == ClockSource::host)
