@@ -9,7 +9,7 @@ using mivo::test::Midi;
 namespace
 {
 
-class AuditionedNotes : public testing::Test
+class AuditionedNotesRealtime : public testing::Test
 {
 protected:
     KorvelZQRMivoProcessor& processor() { return *rig.processor; }
@@ -33,7 +33,7 @@ protected:
 
 } // namespace
 
-TEST_F(AuditionedNotes, PlayTheVoicesOwnNoteAtTheStartOfTheNextBlock)
+TEST_F(AuditionedNotesRealtime, PlayTheVoicesOwnNoteAtTheStartOfTheNextBlock)
 {
     rig.block();
     processor().triggerNoteFromUI(1, 100, -1);
@@ -46,7 +46,7 @@ TEST_F(AuditionedNotes, PlayTheVoicesOwnNoteAtTheStartOfTheNextBlock)
     EXPECT_EQ(rig.all, expected);
 }
 
-TEST_F(AuditionedNotes, LengthFollowsNoteDurationAtThePreviousBlocksTempo)
+TEST_F(AuditionedNotesRealtime, LengthFollowsNoteDurationAtThePreviousBlocksTempo)
 {
     const struct
     {
@@ -68,7 +68,7 @@ TEST_F(AuditionedNotes, LengthFollowsNoteDurationAtThePreviousBlocksTempo)
     }
 }
 
-TEST_F(AuditionedNotes, VoicesAndNotesOutOfRangeAreRefused)
+TEST_F(AuditionedNotesRealtime, VoicesAndNotesOutOfRangeAreRefused)
 {
     processor().triggerNoteFromUI(3, 100, -1);
     processor().triggerNoteFromUI(-1, 100, -1);
@@ -79,7 +79,7 @@ TEST_F(AuditionedNotes, VoicesAndNotesOutOfRangeAreRefused)
     EXPECT_EQ(messages, (std::vector<Midi>{{0, 0x99, 127, 100}}));
 }
 
-TEST_F(AuditionedNotes, ANoteRecordOnlyForAnOpenEditorAndAnAcceptedNote)
+TEST_F(AuditionedNotesRealtime, ANoteRecordOnlyForAnOpenEditorAndAnAcceptedNote)
 {
     processor().triggerNoteFromUI(1, 100, -1);
     rig.block();
@@ -102,7 +102,7 @@ TEST_F(AuditionedNotes, ANoteRecordOnlyForAnOpenEditorAndAnAcceptedNote)
     EXPECT_EQ(events[0].step, 255); // the grid walk has entered no step yet
 }
 
-TEST_F(AuditionedNotes, ANewSampleRateEndsSoundingNotesAtTheNextBlock)
+TEST_F(AuditionedNotesRealtime, ANewSampleRateEndsSoundingNotesAtTheNextBlock)
 {
     processor().triggerNoteFromUI(0, 100, -1);
     rig.block();

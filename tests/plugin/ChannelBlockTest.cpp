@@ -31,7 +31,7 @@ int drawsBetween(core::modules::events::GateGenerator before,
     return -1;
 }
 
-class VoiceChannelBlock : public testing::Test
+class VoiceChannelBlockRealtime : public testing::Test
 {
 protected:
     // Only the kick plays: the other voices' euclidean rhythms are emptied.
@@ -46,7 +46,7 @@ protected:
 
 } // namespace
 
-TEST_F(VoiceChannelBlock, EveryBlendItemTakesOneDrawKeptOrNot)
+TEST_F(VoiceChannelBlockRealtime, EveryBlendItemTakesOneDrawKeptOrNot)
 {
     // A lone euclidean kick at the first sample: one blend draw, then a pre-gate and a
     // post-gate draw when the euclidean note is kept.
@@ -62,7 +62,7 @@ TEST_F(VoiceChannelBlock, EveryBlendItemTakesOneDrawKeptOrNot)
     }
 }
 
-TEST_F(VoiceChannelBlock, BlendZeroPlaysTheGridAloneAndOneTheEuclideanRhythmAlone)
+TEST_F(VoiceChannelBlockRealtime, BlendZeroPlaysTheGridAloneAndOneTheEuclideanRhythmAlone)
 {
     const auto render = [](float blend, float density, float pulses)
     {
@@ -84,7 +84,7 @@ TEST_F(VoiceChannelBlock, BlendZeroPlaysTheGridAloneAndOneTheEuclideanRhythmAlon
     EXPECT_EQ(render(1.0f, 200.0f, 5.0f), euclidAlone);
 }
 
-TEST_F(VoiceChannelBlock, ASourcePairAtOneOffsetGivesExactlyOneNote)
+TEST_F(VoiceChannelBlockRealtime, ASourcePairAtOneOffsetGivesExactlyOneNote)
 {
     mivo::test::ProcessorRig rig;
     kickOnly(rig);
@@ -118,7 +118,7 @@ TEST_F(VoiceChannelBlock, ASourcePairAtOneOffsetGivesExactlyOneNote)
     EXPECT_EQ(std::set<std::int64_t>(starts.begin(), starts.end()).size(), starts.size());
 }
 
-TEST_F(VoiceChannelBlock, ClockBeforePositionZeroDelaysTheSourcesIntoTheBlock)
+TEST_F(VoiceChannelBlockRealtime, ClockBeforePositionZeroDelaysTheSourcesIntoTheBlock)
 {
     mivo::test::ProcessorRig rig;
     kickOnly(rig);
@@ -127,7 +127,7 @@ TEST_F(VoiceChannelBlock, ClockBeforePositionZeroDelaysTheSourcesIntoTheBlock)
     EXPECT_EQ(rig.block(), (std::vector<Midi>{{300, 0x99, 36, 120}}));
 }
 
-TEST_F(VoiceChannelBlock, ShiftAndHumanizeChooseTheRoute)
+TEST_F(VoiceChannelBlockRealtime, ShiftAndHumanizeChooseTheRoute)
 {
     const auto firstKick = [](float shift, float humanize)
     {
@@ -147,7 +147,7 @@ TEST_F(VoiceChannelBlock, ShiftAndHumanizeChooseTheRoute)
     EXPECT_EQ(firstKick(64.0f, 0.0f), 187);
 }
 
-TEST_F(VoiceChannelBlock, HumanizedNotesComeOnTimeOrLaterNeverEarlier)
+TEST_F(VoiceChannelBlockRealtime, HumanizedNotesComeOnTimeOrLaterNeverEarlier)
 {
     mivo::test::ProcessorRig rig;
     kickOnly(rig);
@@ -168,7 +168,7 @@ TEST_F(VoiceChannelBlock, HumanizedNotesComeOnTimeOrLaterNeverEarlier)
     EXPECT_GT(late, 0);
 }
 
-TEST_F(VoiceChannelBlock, DelayedNotesStillComeOutWhenTheRouteTurnsDirect)
+TEST_F(VoiceChannelBlockRealtime, DelayedNotesStillComeOutWhenTheRouteTurnsDirect)
 {
     mivo::test::ProcessorRig rig;
     kickOnly(rig);
@@ -180,7 +180,7 @@ TEST_F(VoiceChannelBlock, DelayedNotesStillComeOutWhenTheRouteTurnsDirect)
     EXPECT_EQ(noteOnSamples(rig.all, 36), (std::vector<std::int64_t>{11812, 24000}));
 }
 
-TEST_F(VoiceChannelBlock, AStopDiscardsDelayedNotes)
+TEST_F(VoiceChannelBlockRealtime, AStopDiscardsDelayedNotes)
 {
     mivo::test::ProcessorRig rig;
     kickOnly(rig);
@@ -193,7 +193,7 @@ TEST_F(VoiceChannelBlock, AStopDiscardsDelayedNotes)
     EXPECT_TRUE(rig.all.empty());
 }
 
-TEST_F(VoiceChannelBlock, ANewNoteEndsTheOldOneFirst)
+TEST_F(VoiceChannelBlockRealtime, ANewNoteEndsTheOldOneFirst)
 {
     mivo::test::ProcessorRig rig;
     kickOnly(rig);
@@ -208,7 +208,7 @@ TEST_F(VoiceChannelBlock, ANewNoteEndsTheOldOneFirst)
     EXPECT_EQ(noteOnSamples(rig.all, 40), (std::vector<std::int64_t>{24000}));
 }
 
-TEST_F(VoiceChannelBlock, AKitMappingsChannelReachesEveryNote)
+TEST_F(VoiceChannelBlockRealtime, AKitMappingsChannelReachesEveryNote)
 {
     mivo::test::ProcessorRig rig;
     for (const juce::String voice : CHANNEL_NAMES)

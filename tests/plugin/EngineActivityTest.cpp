@@ -7,10 +7,10 @@
 namespace
 {
 
-class EngineActivity : public testing::Test
+class EngineActivityRealtime : public testing::Test
 {
 protected:
-    EngineActivity()
+    EngineActivityRealtime()
     {
         rig.set("sn_euclidean_pulses", 0.0f);
         rig.set("hh_euclidean_pulses", 0.0f);
@@ -39,7 +39,7 @@ protected:
 
 } // namespace
 
-TEST_F(EngineActivity, OneNoteIsReportedByEveryStageInOrder)
+TEST_F(EngineActivityRealtime, OneNoteIsReportedByEveryStageInOrder)
 {
     rig.play(1);
     const auto events = records();
@@ -68,7 +68,7 @@ TEST_F(EngineActivity, OneNoteIsReportedByEveryStageInOrder)
     EXPECT_EQ(note.ppqPosition, 0.0);
 }
 
-TEST_F(EngineActivity, AFailedStageIsTheLastReported)
+TEST_F(EngineActivityRealtime, AFailedStageIsTheLastReported)
 {
     const struct
     {
@@ -104,7 +104,7 @@ TEST_F(EngineActivity, AFailedStageIsTheLastReported)
     }
 }
 
-TEST_F(EngineActivity, ASuppressedNoteNamesTheVoiceThatBlockedIt)
+TEST_F(EngineActivityRealtime, ASuppressedNoteNamesTheVoiceThatBlockedIt)
 {
     rig.set("hh_euclidean_pulses", 4.0f);
     rig.set("hh_engine_probability", 1.0f);
@@ -124,7 +124,7 @@ TEST_F(EngineActivity, ASuppressedNoteNamesTheVoiceThatBlockedIt)
     EXPECT_EQ(rig.all, (std::vector<mivo::test::Midi>{{0, 0x99, 36, 120}}));
 }
 
-TEST_F(EngineActivity, NothingIsWrittenWhileTheEditorIsClosed)
+TEST_F(EngineActivityRealtime, NothingIsWrittenWhileTheEditorIsClosed)
 {
     rig.processor->editorOpen.store(false);
     rig.set("density_hh", 255.0f);

@@ -13,7 +13,7 @@ namespace
 
 constexpr double quartersPerBlock = 512.0 / 24000.0; // at 120 BPM and 48 kHz
 
-class HostTransport : public testing::Test
+class HostTransportRealtime : public testing::Test
 {
 protected:
     KorvelZQRMivoProcessor& processor() { return *rig.processor; }
@@ -24,7 +24,7 @@ protected:
 
 } // namespace
 
-TEST_F(HostTransport, AStartFlushesOnceAndResetsEveryVoice)
+TEST_F(HostTransportRealtime, AStartFlushesOnceAndResetsEveryVoice)
 {
     rig.block();
     processor().triggerNoteFromUI(0, 100, -1);
@@ -46,7 +46,7 @@ TEST_F(HostTransport, AStartFlushesOnceAndResetsEveryVoice)
     }
 }
 
-TEST_F(HostTransport, AStopFlushesBeforeAndAfterTheVoices)
+TEST_F(HostTransportRealtime, AStopFlushesBeforeAndAfterTheVoices)
 {
     rig.play(2);
     processor().triggerNoteFromUI(0, 100, -1);
@@ -66,7 +66,7 @@ TEST_F(HostTransport, AStopFlushesBeforeAndAfterTheVoices)
     EXPECT_EQ(processor().blockStartSample, 512);
 }
 
-TEST_F(HostTransport, APositionAwayFromTheExpectedOneIsAJump)
+TEST_F(HostTransportRealtime, APositionAwayFromTheExpectedOneIsAJump)
 {
     const struct
     {
@@ -91,7 +91,7 @@ TEST_F(HostTransport, APositionAwayFromTheExpectedOneIsAJump)
     }
 }
 
-TEST_F(HostTransport, TempoAndPositionTakenOnlyWhenUsable)
+TEST_F(HostTransportRealtime, TempoAndPositionTakenOnlyWhenUsable)
 {
     rig.playHead.set(1.0, 100.0, true);
     rig.block();
@@ -127,7 +127,7 @@ TEST_F(HostTransport, TempoAndPositionTakenOnlyWhenUsable)
     }
 }
 
-TEST_F(HostTransport, WithoutAnAnswerNothingChanges)
+TEST_F(HostTransportRealtime, WithoutAnAnswerNothingChanges)
 {
     rig.playHead.set(2.0, 90.0, true);
     rig.block();
@@ -140,7 +140,7 @@ TEST_F(HostTransport, WithoutAnAnswerNothingChanges)
     EXPECT_EQ(processor().blockStartSample, 1024);
 }
 
-TEST_F(HostTransport, WithoutAPlayHeadTheEnginePlaysOnAtTheLastPosition)
+TEST_F(HostTransportRealtime, WithoutAPlayHeadTheEnginePlaysOnAtTheLastPosition)
 {
     rig.playHead.set(3.0, 90.0, false);
     rig.block();
