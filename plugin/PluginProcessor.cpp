@@ -45,9 +45,8 @@ KorvelZQRMivoProcessor::KorvelZQRMivoProcessor()
         *midiMappingManager,
         {&channels[0].midiChannelIndex, &channels[1].midiChannelIndex, &channels[2].midiChannelIndex});
 
-    constexpr std::array<std::int32_t, NUM_VOICES> startNotes{36, 38, 42};
     for (std::size_t v = 0; v < channels.size(); ++v)
-        channels[v].currentNote = startNotes[v];
+        channels[v].currentNote = DEFAULT_VOICE_NOTES[v];
 
     registerParameterListeners();
     themeManager = std::make_unique<ThemeManager>();
