@@ -19,3 +19,6 @@ target_compile_definitions(mivo_juce_settings INTERFACE
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 target_link_libraries(mivo_juce_settings INTERFACE PkgConfig::DEBIAN_JUCE_LIBS)
+# JUCE 7.0.5's AudioPluginInstance declares a template constructor that recent clang rejects
+# before it is ever used; clang builds (the RealtimeSanitizer one) parse templates late.
+target_compile_options(mivo_juce_settings INTERFACE $<$<CXX_COMPILER_ID:Clang>:-fdelayed-template-parsing -Wno-delayed-template-parsing-in-cxx20>)

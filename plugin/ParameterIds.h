@@ -20,4 +20,7 @@ inline constexpr std::array<const char*, 5> VELOCITY_BENDER_SLIDER_IDS{
     "accent_bender_slider_1n", "accent_bender_slider_2n", "accent_bender_slider_4n",
     "accent_bender_slider_4nt", "accent_bender_slider_8n"};
 
+// Kick, snare and closed hi-hat in the General MIDI drum map.
+inline constexpr std::array<int, NUM_VOICES> DEFAULT_VOICE_NOTES{36, 38, 42};
+
 inline constexpr int NUM_PARAMETERS = 57;

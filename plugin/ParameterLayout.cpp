@@ -123,9 +123,12 @@ juce::AudioProcessorValueTreeState::ParameterLayout KorvelZQRMivoProcessor::crea
         b.addFloat(slider.id, slider.name, -1.0f, 1.0f, 0.01f, 0.0f);
     }
 
-    const int defaultNotes[] = {36, 38, 42};
-    b.perVoice([&](auto id, auto display, int v)
-               { b.addInt(id + "_note", display + " MIDI Note", 0, 127, defaultNotes[v]); });
+    b.perVoice(
+        [&](auto id, auto display, int v)
+        {
+            b.addInt(id + "_note", display + " MIDI Note", 0, 127,
+                     DEFAULT_VOICE_NOTES[static_cast<std::size_t>(v)]);
+        });
 
     b.addChoice("note_duration", "Note Length", {"4n", "8n", "16n", "32n", "64n"}, 2);
     b.addChoice("linear_grid", "Linear Grid", {"64n", "32n", "16n", "8n", "4n", "MIN"}, 2);

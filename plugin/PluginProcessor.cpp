@@ -17,20 +17,45 @@ KorvelZQRMivoProcessor::KorvelZQRMivoProcessor()
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true))
     , apvts(*this, nullptr, "KorvelZQRMivo", createParameterLayout())
 {
+    // Seeds are drawn in a fixed order (the velocity controllers and the gate generator
+    // above, then the grid engines, then the shift buffers), so a fixed seed sequence
+    // replays the same performance.
+    for (auto& channel : channels)
+        channel.grid =
+            std::make_unique<core::modules::sequencers::KorvelGridsEngine>(core::modules::drawSeed());
+    // The framework's rate is still 0 here; prepareToPlay hands over the device's rate.
+    for (auto& shiftBuffer : shiftBuffers)
+        shiftBuffer = std::make_unique<core::bindings::midi::MidiShiftBuffer>(getSampleRate());
+
+    linearDrumming = std::make_unique<LinearDrumming>();
+    velocityBender = std::make_unique<core::modules::velocity::VelocityBenderController>();
+    internalClock = std::make_unique<core::modules::timing::InternalClockController>();
+
     if (isStandalone())
     {
         silenceJackClientMessages();
         internalClockSync.store(0.0f);
+        useInternalClock.store(true);
         createVirtualMidiOutput();
     }
 
+    euclideanState = std::make_unique<core::modules::sequencers::EuclideanState>();
+
     presetManager = std::make_unique<PresetManager>(apvts, *this);
     midiMappingManager = std::make_unique<MidiMappingManager>(apvts);
-    installMidiChannelHooks(*midiMappingManager,
-                            {&midiChannelIndex[0], &midiChannelIndex[1], &midiChannelIndex[2]});
+    installMidiChannelHooks(
+        *midiMappingManager,
+        {&channels[0].midiChannelIndex, &channels[1].midiChannelIndex, &channels[2].midiChannelIndex});
+
+    for (std::size_t v = 0; v < channels.size(); ++v)
+        channels[v].currentNote = DEFAULT_VOICE_NOTES[v];
+
     registerParameterListeners();
     themeManager = std::make_unique<ThemeManager>();
     themeManager->loadTheme(currentThemeName, colorScheme);
+
+    findParameterHandles();
+    pendingNotes.reserve(LinearDrumming::reservedNotes);
 
     // Every kind: a new start ends the sounding copy, nothing merges; default hold time.
     noteScheduler.setConfig(core::modules::midi::NoteScheduler::NoteSchedulerConfig{});
@@ -58,23 +83,6 @@ void KorvelZQRMivoProcessor::removeParameterListeners()
 const juce::String KorvelZQRMivoProcessor::getName() const
 {
     return "Korvel ZQR Mivo";
-}
-
-void KorvelZQRMivoProcessor::prepareToPlay(double sampleRate, int)
-{
-    if (currentSampleRate > 0.0 && currentSampleRate != sampleRate)
-        flushRequested.store(true);
-    currentSampleRate = sampleRate;
-}
-
-void KorvelZQRMivoProcessor::releaseResources() {}
-
-void KorvelZQRMivoProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
-    midi.clear();
-    sendBlockToMidiOutput(midi);
 }
 
 double KorvelZQRMivoProcessor::getTailLengthSeconds() const
@@ -135,15 +143,6 @@ bool KorvelZQRMivoProcessor::isBusesLayoutSupported(const BusesLayout& layouts) 
     if (layouts.outputBuses.isEmpty())
         return false;
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void KorvelZQRMivoProcessor::parameterChanged(const juce::String& parameterID, float)
-{
-    parametersDirty.exchange(true);
-    if (midiMappingManager != nullptr && MidiMappingManager::MIDI_NOTE_PARAMS.contains(parameterID))
-        midiMappingManager->markMappingModifiedFromAnyThread();
-    if (parameterID == "linear_grid" || parameterID.startsWith("linear_priority"))
-        linearDirty.exchange(true);
 }
 
 core::bindings::update::UpdateCheck& KorvelZQRMivoProcessor::getUpdateCheck()

@@ -1,15 +1,27 @@
 #pragma once
 
 #include "plugin/ActivityEvent.h"
+#include "plugin/ChannelProcessor.h"
 #include "plugin/MivoNoteSink.h"
+#include "plugin/Nonblocking.h"
+#include "plugin/ParameterHandle.h"
 #include "plugin/ParameterIds.h"
-#include "plugin/RealtimeAnnotations.h"
 
 #include "core/bindings/midi/MidiOutputBackend.h"
+#include "core/bindings/midi/MidiShiftBuffer.h"
 #include "core/bindings/midi/PointerHandOver.h"
 #include "core/bindings/midi/QueuedMidiOutput.h"
 #include "core/bindings/update/UpdateCheck.h"
+#include "core/modules/SeedSource.h"
+#include "core/modules/events/GateRandom.h"
+#include "core/modules/events/LinearDrummingController.h"
 #include "core/modules/midi/NoteScheduler.h"
+#include "core/modules/sequencers/EuclideanState.h"
+#include "core/modules/sequencers/GridsEngine.h"
+#include "core/modules/sequencers/Minstd.h"
+#include "core/modules/timing/ClockChain.h"
+#include "core/modules/timing/InternalClockController.h"
+#include "core/modules/velocity/VelocityBenderController.h"
 #include "managers/ColorScheme.h"
 #include "managers/MidiMappingManager.h"
 #include "managers/PresetManager.h"
@@ -20,9 +32,11 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 // The instrument's processor: owns the 57 parameters, the rhythm engine, the content
 // managers and the MIDI outputs, and turns every audio block's clock into MIDI notes.
@@ -31,8 +45,23 @@ class KorvelZQRMivoProcessor : public juce::AudioProcessor,
 {
 public:
     using MivoNoteSink = ::MivoNoteSink;
+    using ChannelProcessor = ::ChannelProcessor;
+    using BlendNote = ::BlendNote;
+    using LinearDrumming = core::modules::events::LinearDrummingController<NUM_VOICES>;
+    using PendingNote = LinearDrumming::PendingNote;
+
+    // A note auditioned from the editor, played at the start of the next block.
+    struct ManualNote
+    {
+        int voice = 0;
+        std::uint8_t velocity = 0;
+        int note = -1; // negative: the voice's current note
+    };
 
     static constexpr int noteSchedulerCapacity = 1024;
+    static constexpr int maxBlendNotes = 128; // per source and block; also the hit arrays' size
+    static constexpr std::size_t reservedManualNotes = 32;
+    static constexpr int reservedScratchMidiBytes = 2048;
 
     KorvelZQRMivoProcessor();
     ~KorvelZQRMivoProcessor() override;
@@ -43,6 +72,24 @@ public:
     void releaseResources() override;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+
+    // Ends every sounding note at offset 0 of the block and forgets every waiting one.
+    void flushAllPendingNoteOffs(juce::MidiBuffer& midi) MIVO_NONBLOCKING;
+
+    // Any thread: queues a note for the next block. A voice outside 0..2 or a note above 127
+    // is refused; a negative note plays the voice's current note.
+    void triggerNoteFromUI(int voice, std::uint8_t velocity, int note);
+
+    // Audio thread: copies the parameter values into the engine (after a change, and once
+    // when playback is prepared).
+    void updateParametersFromUI() MIVO_NONBLOCKING;
+
+    // One voice's work for a block: clock chain, both pattern sources, blend, route, pre gate.
+    void processChannelBlock(ChannelProcessor& channel, int voice, juce::AudioBuffer<float>& buffer,
+                             juce::MidiBuffer& midi, int midiChannel) MIVO_NONBLOCKING;
+    int fillBlendNotes(std::array<BlendNote, maxBlendNotes>& notes, const juce::MidiBuffer& source,
+                       int offsetAdd) MIVO_NONBLOCKING;
+    void applyP1AndCollect(int voice, int sampleOffset, int note, std::uint8_t velocity) MIVO_NONBLOCKING;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -116,12 +163,62 @@ public:
     std::unique_ptr<MidiMappingManager> midiMappingManager;
     std::unique_ptr<ThemeManager> themeManager;
 
-    // The voices' 0-based MIDI output channels, set by kit mappings; channel 10 at start.
-    std::array<std::atomic<int>, NUM_VOICES> midiChannelIndex{9, 9, 9};
+    // --- Engine state: written only on the audio thread (and while playback is prepared) ---
+
+    // Each voice's velocity controller draws its seed here, before the shared gate generator.
+    std::array<ChannelProcessor, NUM_VOICES> channels;
+    std::array<core::modules::timing::ClockChain, NUM_VOICES> clockChains;
+    std::array<std::unique_ptr<core::bindings::midi::MidiShiftBuffer>, NUM_VOICES> shiftBuffers;
+
+    // Clock of the current block, carried over to the next.
+    double clockBpm = 120.0;
+    double clockPpq = 0.0; // the block's first sample, in quarter notes
+    int clockNumSamples = 0;
+    bool clockIsPlaying = false;
+    double currentSampleRate = 44100.0;
+    bool lastBlockPlaying = false;
+    bool transportStopped = false; // for the current block only
+    std::array<bool, NUM_VOICES> voiceResetPending{};
+    std::atomic<bool> useInternalClock{false};
+
+    std::unique_ptr<core::modules::timing::InternalClockController> internalClock;
+    std::unique_ptr<core::modules::sequencers::EuclideanState> euclideanState;
+    std::unique_ptr<LinearDrumming> linearDrumming;
+    std::vector<PendingNote> pendingNotes;
+
+    // Per-block scratch of the voices.
+    std::array<BlendNote, maxBlendNotes> gridBlendNotes;
+    std::array<BlendNote, maxBlendNotes> euclidBlendNotes;
+    int gridBlendCount = 0;
+    int euclidBlendCount = 0;
+    std::array<core::modules::sequencers::GridsHit, maxBlendNotes> gridHits{};
+    std::array<std::int32_t, maxBlendNotes> euclidHits{};
+    juce::MidiBuffer gridMidi;
+    juce::MidiBuffer euclidMidi;
+    juce::MidiBuffer blendedMidi;
+    juce::MidiBuffer shiftedMidi;
+
+    std::unique_ptr<core::modules::velocity::VelocityBenderController> velocityBender;
 
     // Hand-over flags: raised by any thread, exchanged back to false by the audio thread.
     std::atomic<bool> linearDirty{true};
     std::atomic<bool> parametersDirty{false};
+
+    // Parameter handles, looked up once by the constructor.
+    struct VoiceParameters
+    {
+        ParameterHandle velRandomize;
+        ParameterHandle euclideanSteps;
+        ParameterHandle euclideanPulses;
+        ParameterHandle euclideanStart;
+        juce::AudioParameterChoice* clockRatio = nullptr;
+        juce::AudioParameterFloat* shift = nullptr;
+        juce::AudioParameterFloat* humanize = nullptr;
+        juce::AudioParameterFloat* swing = nullptr;
+    };
+    std::array<VoiceParameters, NUM_VOICES> voiceParams;
+    ParameterHandle linearGridValue;
+    std::array<ParameterHandle, NUM_VOICES> linearPriorityValues;
 
     // Settings shared by the saved state, the editor and the overlays.
     std::function<void(bool)> onBeatMonitorChanged;
@@ -133,6 +230,19 @@ public:
     ColorScheme colorScheme = ColorScheme::dark();
     std::atomic<int> editorWidth{0};
     std::atomic<int> editorHeight{0};
+
+    std::array<ParameterHandle, NUM_VOICES> densityValues;
+    std::array<ParameterHandle, NUM_VOICES> chaosValues;
+    std::array<ParameterHandle, NUM_VOICES> engineProbabilityValues;
+    std::array<ParameterHandle, NUM_VOICES> probabilityPreValues;
+    std::array<ParameterHandle, NUM_VOICES> probabilityPostValues;
+    std::array<ParameterHandle, NUM_VOICES> velValueValues;
+    ParameterHandle noteDurationValue;
+    ParameterHandle topographicXValue;
+    ParameterHandle topographicYValue;
+    std::array<ParameterHandle, NUM_VOICES> noteValues;
+    std::array<ParameterHandle, VELOCITY_BENDER_SLIDER_IDS.size()> benderSliderValues;
+
     std::atomic<float> internalClockSync{1.0f};
     std::atomic<float> internalClockBpm{120.0f};
     std::atomic<float> beatMonitor{1.0f};
@@ -142,6 +252,8 @@ public:
     core::modules::midi::NoteScheduler noteScheduler{noteSchedulerCapacity};
     MivoNoteSink noteSink{*this};
     juce::MidiBuffer* currentBlockMidi = nullptr;
+    // Samples since the last flush: the time base of linear drumming.
+    std::int64_t blockStartSample = 0;
 
     std::atomic<bool> flushRequested{false};
 
@@ -194,11 +306,37 @@ public:
     bool midiOutputMissing = false;
     std::unique_ptr<OutputDeviceWatcher> outputDeviceWatcher;
 
+    // The editor's thread appends under the lock; the audio thread swaps the two vectors
+    // under it and plays the taken notes outside it.
+    std::vector<ManualNote> manualNoteQueue;
+    juce::SpinLock manualNoteLock;
+    std::vector<ManualNote> manualNotesToPlay;
+
+    // Shared by the blend draws and both probability gates, in a fixed order per block.
+    core::modules::events::GateGenerator gateRandom{
+        core::modules::sequencers::minstd::stateFromSeed(core::modules::drawSeed())};
+    core::modules::events::GateDistribution gateDistribution{0.0f, 1.0f};
+
     juce::ApplicationProperties appProperties;
 
 private:
     void registerParameterListeners();
     void removeParameterListeners();
+    void findParameterHandles();
+
+    // The per-block path up to the block's MIDI being complete.
+    void renderBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) MIVO_NONBLOCKING;
+    void playAuditionedNotes(const std::array<int, NUM_VOICES>& voiceChannels) MIVO_NONBLOCKING;
+    void updateClock(int numSamples) MIVO_NONBLOCKING;
+    void followTransport(bool playing) MIVO_NONBLOCKING;
+    void runLinearDrumming() MIVO_NONBLOCKING;
+    void reportLinearDrumming() MIVO_NONBLOCKING;
+    void playPendingNotes(const std::array<int, NUM_VOICES>& voiceChannels) MIVO_NONBLOCKING;
+    bool scheduleNote(int voice, int note, std::uint8_t velocity, int sampleOffset,
+                      int midiChannel) MIVO_NONBLOCKING;
+    void reportNote(int voice, int note, std::uint8_t velocity) MIVO_NONBLOCKING;
+    std::int64_t noteLengthSamples() const MIVO_NONBLOCKING;
+    int gridStepOf(int voice) const MIVO_NONBLOCKING;
 
     void createVirtualMidiOutput();
     void checkMidiOutputDevice();
@@ -206,7 +344,6 @@ private:
     void closeMidiOutputs();
 
     juce::StringArray listenedParameterIds;
-    double currentSampleRate = 44100.0;
 
     std::unique_ptr<core::bindings::update::UpdateCheck> updateCheck;
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, with a virtual X display for the window tests, then the
-# thread tests under ThreadSanitizer.
+# UndefinedBehaviorSanitizer, with a virtual X display for the window tests; then the
+# real-time suites (every suite whose name ends in "Realtime") under clang's
+# RealtimeSanitizer, which reports any allocation, lock or blocking call made while the
+# processor's audio-thread work runs; then the thread tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +37,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 
 ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
+
+# The real-time suites under RealtimeSanitizer.
+CC=clang-22 CXX=clang++-22 cmake -S . -B build/rtsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DMIVO_SANITIZERS=realtime -DMIVO_BUILD_TESTS=ON
+cmake --build build/rtsan -j "$jobs" --target mivo_tests
+export RTSAN_OPTIONS="halt_on_error=1"
+ctest --test-dir build/rtsan -j "$jobs" --output-on-failure --timeout 600 --no-tests=error -R 'Realtime\.'
 
 # The code shared between threads once more under ThreadSanitizer: only the executable of
 # the thread tests is built, and only its suites ending in "Threads" run.

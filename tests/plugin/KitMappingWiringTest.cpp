@@ -20,8 +20,8 @@ protected:
 
     std::array<int, NUM_VOICES> channelIndices() const
     {
-        return {processor.midiChannelIndex[0].load(), processor.midiChannelIndex[1].load(),
-                processor.midiChannelIndex[2].load()};
+        return {processor.channels[0].midiChannelIndex.load(), processor.channels[1].midiChannelIndex.load(),
+                processor.channels[2].midiChannelIndex.load()};
     }
 
     mivo::test::TemporaryHome home;
@@ -50,7 +50,7 @@ TEST_F(KitMappingWiring, ChannelHooksReachAllThreeVoices)
     }
 
     // The getter reads the kick's channel.
-    processor.midiChannelIndex[0].store(4);
+    processor.channels[0].midiChannelIndex.store(4);
     EXPECT_EQ(manager.midiChannelGetter(), 5);
 }
 

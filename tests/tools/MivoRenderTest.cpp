@@ -74,6 +74,66 @@ TEST_F(MivoRender, WritesAMidiFile)
     EXPECT_EQ(midi.getNumTracks(), 1);
 }
 
+TEST_F(MivoRender, PrintsTheEuclideanKickList)
+{
+    const auto result = runRender({"--set", "bd_engine_probability=1", "--csv"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    // Position 2.0 is reached one sample late at 512-sample blocks (double rounding).
+    EXPECT_EQ(result.output, "0,99,36,120\n6000,89,36,0\n24000,99,36,120\n30000,89,36,0\n"
+                             "48001,99,36,120\n54001,89,36,0\n72000,99,36,120\n78000,89,36,0\n"
+                             "96000,99,36,120\n102000,89,36,0\n");
+
+    const auto internal = runRender({"--set", "bd_engine_probability=1", "--csv", "--clock", "internal",
+                                     "--rate", "44100", "--blocks", "175"});
+    ASSERT_EQ(internal.exitCode, 0) << internal.output;
+    EXPECT_EQ(internal.output, "0,99,36,120\n5512,89,36,0\n21538,99,36,120\n27050,89,36,0\n"
+                               "43588,99,36,120\n49100,89,36,0\n65638,99,36,120\n71150,89,36,0\n"
+                               "87688,99,36,120\n");
+}
+
+TEST_F(MivoRender, AMidiFileHoldsTheNotesAtTheTempoTheyWereRenderedAt)
+{
+    const struct
+    {
+        juce::StringArray clock;
+        double bpm;
+        double secondsPerQuarter;
+    } cases[] = {{{"--clock", "host", "--bpm", "90"}, 90.0, 60.0 / 90.0},
+                 {{"--clock", "internal", "--bpm", "300"}, 240.0, 0.25}}; // the clock's limit
+    for (const auto& c : cases)
+    {
+        const auto file = home.path().getChildFile("groove.mid");
+        auto arguments = c.clock;
+        arguments.addArray(
+            {"--set", "bd_engine_probability=1", "--blocks", "300", "--mid", file.getFullPathName()});
+        const auto result = runRender(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+
+        juce::FileInputStream stream(file);
+        juce::MidiFile midi;
+        ASSERT_TRUE(midi.readFrom(stream));
+        const auto& track = *midi.getTrack(0);
+        std::vector<double> starts;
+        double tempoSeconds = 0.0;
+        for (const auto* holder : track)
+        {
+            const auto& message = holder->message;
+            if (message.isTempoMetaEvent())
+                tempoSeconds = message.getTempoSecondsPerQuarterNote();
+            if (message.isNoteOn())
+            {
+                EXPECT_EQ(message.getNoteNumber(), 36);
+                EXPECT_EQ(message.getChannel(), 10);
+                starts.push_back(message.getTimeStamp());
+            }
+        }
+        EXPECT_NEAR(tempoSeconds, c.secondsPerQuarter, 1.0e-6) << c.bpm;
+        ASSERT_GE(starts.size(), 3u) << c.bpm;
+        // One kick a quarter note (960 ticks); the internal clock's first block runs ahead.
+        EXPECT_NEAR(starts[2] - starts[1], 960.0, 1.0) << c.bpm;
+    }
+}
+
 TEST_F(MivoRender, PrintsEveryParameterInLayoutOrderWithoutRendering)
 {
     const auto result = runRender({"--print-params", "--blocks", "50", "--csv"});

@@ -69,10 +69,12 @@ int run(const mivo::render::RenderOptions& options)
     }
 
     std::vector<mivo::offline::RenderedMessage> messages;
+    double tempo = options.settings.bpm;
     {
         mivo::offline::OfflineRenderer renderer(*processor, options.settings);
         renderer.render(options.blocks, options.stopAt);
         messages = renderer.getMessages();
+        tempo = renderer.getTempo();
     }
 
     if (options.csv || options.midiFile.empty())
@@ -81,7 +83,7 @@ int run(const mivo::render::RenderOptions& options)
     if (!options.midiFile.empty())
     {
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(options.midiFile);
-        if (!mivo::render::writeMidiFile(file, messages, options.settings.sampleRate, options.settings.bpm))
+        if (!mivo::render::writeMidiFile(file, messages, options.settings.sampleRate, tempo))
         {
             std::cerr << "mivo-render: cannot write '" << options.midiFile << "'\n";
             return 1;

@@ -43,14 +43,24 @@ OfflineRenderer::OfflineRenderer(KorvelZQRMivoProcessor& p, RenderSettings s)
     , playHead(s.sampleRate, s.bpm)
     , audio(2, s.blockSize)
 {
+    // A host's buffer keeps its storage from block to block; this one is sized up front.
     midi.ensureSize(4096);
     if (settings.clock == ClockSource::host)
+    {
         processor.setPlayHead(&playHead);
+    }
     else
+    {
+        // As the settings overlay sets the tempo: stored, then picked up by the parameter sync.
         processor.internalClockBpm.store(static_cast<float>(settings.bpm));
+        processor.parametersDirty.store(true);
+    }
 
     processor.setPlayConfigDetails(0, 2, settings.sampleRate, settings.blockSize);
     processor.prepareToPlay(settings.sampleRate, settings.blockSize);
+
+    if (settings.clock == ClockSource::internal && processor.internalClock != nullptr)
+        processor.internalClock->setPlaying(true);
 }
 
 OfflineRenderer::~OfflineRenderer()
@@ -85,6 +95,15 @@ void OfflineRenderer::render(int numBlocks, int stopAt)
 void OfflineRenderer::stopTransport()
 {
     playHead.setPlaying(false);
+    if (settings.clock == ClockSource::internal && processor.internalClock != nullptr)
+        processor.internalClock->setPlaying(false);
+}
+
+double OfflineRenderer::getTempo() const
+{
+    if (settings.clock == ClockSource::internal && processor.internalClock != nullptr)
+        return processor.internalClock->getBPM();
+    return settings.bpm;
 }
 
 } // namespace mivo::offline

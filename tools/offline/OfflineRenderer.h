@@ -55,7 +55,8 @@ struct RenderSettings
     double bpm = 120.0;
 };
 
-// Drives prepareToPlay/processBlock without an audio device and collects the MIDI.
+// Drives prepareToPlay/processBlock without an audio device and collects the MIDI. On the
+// internal clock the clock runs at the settings' tempo and is started before the first block.
 class OfflineRenderer
 {
 public:
@@ -68,7 +69,11 @@ public:
     // Runs blocks; from block index stopAt on (when not negative) the transport is stopped.
     void render(int numBlocks, int stopAt = -1);
 
+    // Stops the host's transport, or the internal clock.
     void stopTransport();
+
+    // The tempo the notes are rendered at (the internal clock keeps its tempo within 40..240).
+    double getTempo() const;
 
     const std::vector<RenderedMessage>& getMessages() const { return messages; }
     const juce::AudioBuffer<float>& getLastAudio() const { return audio; }

@@ -1,0 +1,29 @@
+#include "plugin/ParameterHandle.h"
+
+#include <algorithm>
+#include <cmath>
+
+ParameterHandle ParameterHandle::find(const juce::AudioProcessorValueTreeState& state, const juce::String& id)
+{
+    ParameterHandle handle;
+    auto* parameter = state.getParameter(id);
+    if (parameter == nullptr)
+        return handle;
+
+    const auto& range = parameter->getNormalisableRange();
+    handle.raw = state.getRawParameterValue(id);
+    handle.minValue = range.start;
+    handle.maxValue = range.end;
+    handle.defaultValue = parameter->convertFrom0to1(parameter->getDefaultValue());
+    return handle;
+}
+
+int ParameterHandle::wholePartOr(int fallback) const noexcept
+{
+    if (raw == nullptr)
+        return fallback;
+    float value = raw->load();
+    if (!std::isfinite(value))
+        value = defaultValue;
+    return static_cast<int>(std::trunc(std::clamp(value, minValue, maxValue)));
+}
