@@ -77,10 +77,9 @@ TEST_F(PlaybackRealtime, HostClockPlaysTheEuclideanKickOnEveryQuarter)
     {
         const auto messages =
             render({.blockSize = blockSize, .parameters = {{"bd_engine_probability", 1.0f}}});
-        // At 512-sample blocks the block from 47616 enters position 2.0 one sample late:
-        // 1.984 + 384 / 24000 rounds to just below 2.0 in doubles.
-        const std::int64_t third = blockSize == 512 ? 48001 : 48000;
-        EXPECT_EQ(messages, kicks({0, 24000, third, 72000, 96000}, 6000, renderedEnd)) << blockSize;
+        // Regression: at 512-sample blocks the block from 47616 reached position 2.0 one sample
+        // late, because 1.984 + 384 / 24000 rounds to just below 2.0 in doubles.
+        EXPECT_EQ(messages, kicks({0, 24000, 48000, 72000, 96000}, 6000, renderedEnd)) << blockSize;
     }
 }
 
@@ -92,9 +91,8 @@ TEST_F(PlaybackRealtime, QuarterNoteLengthEndsEachKickAtTheNext)
             render({.blockSize = blockSize,
                     .parameters = {{"bd_engine_probability", 1.0f}, {"note_duration", 0.0f}}});
         // A new start of the same note ends the sounding one first, at the new start.
-        const std::int64_t third = blockSize == 512 ? 48001 : 48000;
         std::vector<Midi> expected{{0, kickOn, 36, 120}};
-        for (std::int64_t start : {std::int64_t{24000}, third, std::int64_t{72000}, std::int64_t{96000}})
+        for (std::int64_t start : {24000, 48000, 72000, 96000})
         {
             expected.push_back({start, kickOff, 36, 0});
             expected.push_back({start, kickOn, 36, 120});

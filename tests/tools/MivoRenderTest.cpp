@@ -78,9 +78,8 @@ TEST_F(MivoRender, PrintsTheEuclideanKickList)
 {
     const auto result = runRender({"--set", "bd_engine_probability=1", "--csv"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    // Position 2.0 is reached one sample late at 512-sample blocks (double rounding).
     EXPECT_EQ(result.output, "0,99,36,120\n6000,89,36,0\n24000,99,36,120\n30000,89,36,0\n"
-                             "48001,99,36,120\n54001,89,36,0\n72000,99,36,120\n78000,89,36,0\n"
+                             "48000,99,36,120\n54000,89,36,0\n72000,99,36,120\n78000,89,36,0\n"
                              "96000,99,36,120\n102000,89,36,0\n");
 
     const auto internal = runRender({"--set", "bd_engine_probability=1", "--csv", "--clock", "internal",

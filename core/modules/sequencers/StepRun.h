@@ -14,11 +14,17 @@ struct StepRun
     double start = 0.0; // position of the run's first sample
     double rate = 0.0;  // quarter notes per sample
 
-    // Index of the sixteenth under sample j, counted from position 0.
+    // Index of the sixteenth under sample j, counted from position 0. A sample that lands
+    // within rounding distance before a sixteenth boundary counts as on it: positions are
+    // sums of inexact binary fractions, and without the allowance a step could begin one
+    // sample late depending only on where the host's block boundaries fall.
     std::int64_t sixteenthAt(int j) const noexcept
     {
-        return static_cast<std::int64_t>(std::floor((start + static_cast<double>(j) * rate) * 4.0));
+        return static_cast<std::int64_t>(
+            std::floor((start + static_cast<double>(j) * rate) * 4.0 + boundaryTolerance));
     }
+
+    static constexpr double boundaryTolerance = 1.0e-9; // in sixteenths
 };
 
 // Beyond this position consecutive samples can no longer be told apart and the sixteenth
