@@ -9,7 +9,6 @@
 
 namespace
 {
-const char* const kUpdateManifestAddress = "";
 const char* const kRunningVersion = "1.0";
 } // namespace
 
@@ -149,7 +148,7 @@ core::bindings::update::UpdateCheck& KorvelZQRMivoProcessor::getUpdateCheck()
 {
     if (updateCheck == nullptr)
         updateCheck = std::make_unique<core::bindings::update::UpdateCheck>(
-            kUpdateManifestAddress, kRunningVersion, wrapperType, false,
+            core::bindings::update::defaultManifestAddress, kRunningVersion, wrapperType, false,
             StorageManager::getInstance().getDataDirectory().getChildFile("Config"));
     return *updateCheck;
 }

@@ -181,8 +181,15 @@ TEST_F(ProcessorFrame, UpdateCheckIsBuiltOnceOnFirstUse)
     EXPECT_EQ(first.getRunningVersion(), "1.0");
     EXPECT_EQ(first.getWrapperType(), juce::AudioProcessor::wrapperType_Standalone);
     EXPECT_EQ(first.getConfigFolder(), home.dataFolder().getChildFile("Config"));
-    first.startTimer(4000);
-    processor.reset(); // teardown stops the timer and the thread
+    EXPECT_EQ(first.getManifestAddress(), core::bindings::update::defaultManifestAddress);
+    EXPECT_FALSE(first.getIsClap());
+    EXPECT_FALSE(first.onResult);
+    // A fresh data folder: nothing cached, the install flag still due.
+    EXPECT_FALSE(first.shouldShowDownloadIcon());
+    EXPECT_TRUE(first.getNeedsInstallFlag());
+    EXPECT_TRUE(home.dataFolder().getChildFile("Config/install-marker.json").existsAsFile());
+    first.startTimer(core::bindings::update::UpdateCheck::startDelayMs);
+    processor.reset(); // teardown stops the timer before it fires
 }
 
 TEST_F(ProcessorFrame, EditorRegistersWithTheProcessorAndRemembersItsSize)
