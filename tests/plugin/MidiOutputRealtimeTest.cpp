@@ -62,5 +62,5 @@ TEST_F(MidiOutputRealtime, SendingAndTakingOverAllocateNothing)
     backend->holdDelivery(false);
 
     EXPECT_EQ(processor->midiOutputSwapGeneration.load(), 2);
-    EXPECT_FALSE(backend->messagesSentTo("20-0").empty());
+    EXPECT_TRUE(backend->waitForMessagesTo("20-0"));
 }

@@ -114,6 +114,22 @@ public:
                                        [&] { return state->blocks.size() >= count; });
     }
 
+    // Waits until one device has been sent at least one message; false on time-out. The
+    // sending threads deliver in their own time, so a test must not look before.
+    bool waitForMessagesTo(const juce::String& identifier, int timeoutMs = 5000) const
+    {
+        std::unique_lock lock(state->mutex);
+        return state->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                       [&]
+                                       {
+                                           return std::any_of(state->blocks.begin(), state->blocks.end(),
+                                                              [&](const Block& block) {
+                                                                  return block.identifier == identifier &&
+                                                                         !block.messages.empty();
+                                                              });
+                                       });
+    }
+
     // --- The backend's side ---
 
     juce::Array<juce::MidiDeviceInfo> getAvailableDevices() override
