@@ -48,11 +48,23 @@ KorvelZQRMivoProcessor::KorvelZQRMivoProcessor()
         {&channels[0].midiChannelIndex, &channels[1].midiChannelIndex, &channels[2].midiChannelIndex});
 
     for (std::size_t v = 0; v < channels.size(); ++v)
+    {
         channels[v].currentNote = DEFAULT_VOICE_NOTES[v];
+        channels[v].midiChannelIndex.store(ChannelProcessor::defaultMidiChannelIndex);
+    }
 
     registerParameterListeners();
+
+    // The user's display choices are read before the themes, so the first scheme loaded is
+    // the one they picked.
+    if (isStandalone())
+        readStandaloneSettings();
+
     themeManager = std::make_unique<ThemeManager>();
     themeManager->loadTheme(currentThemeName, colorScheme);
+
+    if (isStandalone())
+        loadStartupPreset();
 
     findParameterHandles();
     pendingNotes.reserve(LinearDrumming::reservedNotes);
