@@ -15,7 +15,7 @@ const char* const kRunningVersion = "1.0";
 
 KorvelZQRMivoProcessor::KorvelZQRMivoProcessor()
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true))
-    , apvts(*this, nullptr, "KorvelZQRMivo", createParameterLayout())
+    , apvts(*this, nullptr, stateType, createParameterLayout())
 {
     // Seeds are drawn in a fixed order (the velocity controllers and the gate generator
     // above, then the grid engines, then the shift buffers), so a fixed seed sequence
@@ -145,10 +145,6 @@ const juce::String KorvelZQRMivoProcessor::getProgramName(int)
 }
 
 void KorvelZQRMivoProcessor::changeProgramName(int, const juce::String&) {}
-
-void KorvelZQRMivoProcessor::getStateInformation(juce::MemoryBlock&) {}
-
-void KorvelZQRMivoProcessor::setStateInformation(const void*, int) {}
 
 bool KorvelZQRMivoProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
 {

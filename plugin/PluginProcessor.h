@@ -161,6 +161,8 @@ public:
         activityFifo.finishedRead(size1 + size2);
     }
 
+    // The parameter state's type, and the root tag of the saved state.
+    static constexpr const char* stateType = "KorvelZQRMivo";
     juce::AudioProcessorValueTreeState apvts;
 
     std::unique_ptr<PresetManager> presetManager;
