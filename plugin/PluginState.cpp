@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -92,6 +93,15 @@ std::unique_ptr<juce::XmlElement> readBinaryXml(const void* data, int sizeInByte
     return files::parseXmlText(juce::String::fromUTF8(text, textBytes)).xml;
 }
 
+// A value tree has nothing to hold text between elements, and JUCE's conversion asserts on
+// it; the state never has any, so it is dropped. The safe reader has bounded the depth.
+void removeTextElements(juce::XmlElement& element)
+{
+    element.deleteAllTextElements();
+    for (auto* child : element.getChildIterator())
+        removeTextElements(*child);
+}
+
 std::optional<juce::String> readText(const juce::ValueTree& state, const char* key)
 {
     if (!state.hasProperty(key))
@@ -137,7 +147,7 @@ std::optional<bool> readFlag(const juce::ValueTree& state, const char* key)
 void prepareParameterChildren(juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters,
                               const juce::Array<juce::AudioProcessorParameter*>& all)
 {
-    juce::StringArray named;
+    std::vector<bool> named(static_cast<std::size_t>(all.size()), false);
     for (auto child : state)
     {
         if (!child.hasProperty(parameterIdKey))
@@ -146,7 +156,7 @@ void prepareParameterChildren(juce::ValueTree& state, juce::AudioProcessorValueT
         auto* parameter = parameters.getParameter(id);
         if (parameter == nullptr)
             continue;
-        named.add(id);
+        named[static_cast<std::size_t>(parameter->getParameterIndex())] = true;
         if (!child.hasProperty(parameterValueKey))
             continue;
 
@@ -161,7 +171,7 @@ void prepareParameterChildren(juce::ValueTree& state, juce::AudioProcessorValueT
     for (auto* each : all)
     {
         auto* parameter = dynamic_cast<juce::RangedAudioParameter*>(each);
-        if (parameter == nullptr || named.contains(parameter->getParameterID()))
+        if (parameter == nullptr || named[static_cast<std::size_t>(parameter->getParameterIndex())])
             continue;
         juce::ValueTree child(parameterChildType);
         child.setProperty(parameterIdKey, parameter->getParameterID(), nullptr);
@@ -221,6 +231,7 @@ void KorvelZQRMivoProcessor::setStateInformation(const void* data, int sizeInByt
         return;
 
     // Under the parameter state's own type, whatever the case of the block's root tag.
+    removeTextElements(*xml);
     juce::ValueTree state(stateType);
     state.copyPropertiesAndChildrenFrom(juce::ValueTree::fromXml(*xml), nullptr);
 

@@ -595,3 +595,15 @@ TEST_F(PluginState, AnEmptyPresetNameLeavesNoPresetCurrent)
     EXPECT_EQ(processor->presetManager->currentPresetFile, juce::File());
     EXPECT_TRUE(processor->presetManager->modified.load());
 }
+
+TEST_F(PluginState, TextBetweenElementsIsIgnored)
+{
+    auto processor = mivo::offline::createProcessor(ClockSource::host);
+    const auto xml =
+        juce::parseXML("<KorvelZQRMivo theme_name=\"Light\">loose text<PARAM id=\"topographic_x\" "
+                       "value=\"12\">more</PARAM></KorvelZQRMivo>");
+    ASSERT_NE(xml, nullptr);
+    restore(*processor, *xml);
+    EXPECT_EQ(processor->currentThemeName, "Light");
+    EXPECT_EQ(rawValue(*processor, "topographic_x"), 12.0f);
+}
