@@ -10,6 +10,7 @@
 
 #include "core/bindings/filesystem/NumberParsing.h"
 #include "core/bindings/filesystem/SafeReaders.h"
+#include "managers/KitMappingFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -58,9 +59,6 @@ const char* const legacyBeatMonitorId = "beat_monitor";
 const char* const parameterIdKey = "id";
 const char* const parameterValueKey = "value";
 const char* const parameterChildType = "PARAM";
-
-constexpr int lowestMidiChannel = 1;
-constexpr int highestMidiChannel = 16;
 
 juce::String instrumentNameStateKey(int voice)
 {
@@ -193,7 +191,8 @@ void KorvelZQRMivoProcessor::getStateInformation(juce::MemoryBlock& destData)
     state.setProperty(minCompatibleVersionKey, minCompatibleStateVersion, nullptr);
     state.setProperty(internalClockSyncKey, static_cast<double>(internalClockSync.load()), nullptr);
     state.setProperty(internalClockBpmKey, static_cast<double>(internalClockBpm.load()), nullptr);
-    state.setProperty(midiOutputChannelKey, channels[0].midiChannelIndex.load() + lowestMidiChannel, nullptr);
+    state.setProperty(midiOutputChannelKey,
+                      channels[0].midiChannelIndex.load() + KitMappingFile::lowestChannel, nullptr);
     state.setProperty(midiOutputDeviceNameKey, deviceChosen ? midiOutputName : juce::String(), nullptr);
     state.setProperty(midiOutputDeviceIdKey, deviceChosen ? midiOutputIdentifier : juce::String(), nullptr);
     state.setProperty(xyMapAnimationKey, xyMapAnimation.load(), nullptr);
@@ -258,7 +257,9 @@ void KorvelZQRMivoProcessor::setStateInformation(const void* data, int sizeInByt
 
     if (const auto channel = readInteger(state, midiOutputChannelKey))
     {
-        const int index = std::clamp(*channel, lowestMidiChannel, highestMidiChannel) - lowestMidiChannel;
+        const int index =
+            std::clamp(*channel, KitMappingFile::lowestChannel, KitMappingFile::highestChannel) -
+            KitMappingFile::lowestChannel;
         for (auto& voice : channels)
             voice.midiChannelIndex.store(index);
     }
