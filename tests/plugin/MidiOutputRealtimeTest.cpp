@@ -62,5 +62,9 @@ TEST_F(MidiOutputRealtime, SendingAndTakingOverAllocateNothing)
     backend->holdDelivery(false);
 
     EXPECT_EQ(processor->midiOutputSwapGeneration.load(), 2);
+    // A's sending thread delivers at the messages' due times, which may not have come yet.
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    while (backend->messagesSentTo("20-0").empty() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep(1);
     EXPECT_FALSE(backend->messagesSentTo("20-0").empty());
 }
