@@ -14,7 +14,7 @@ const char* const kRunningVersion = "1.0";
 
 KorvelZQRMivoProcessor::KorvelZQRMivoProcessor()
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true))
-    , apvts(*this, nullptr, "KorvelZQRMivo", createParameterLayout())
+    , apvts(*this, nullptr, stateType, createParameterLayout())
 {
     // Seeds are drawn in a fixed order (the velocity controllers and the gate generator
     // above, then the grid engines, then the shift buffers), so a fixed seed sequence
@@ -47,11 +47,23 @@ KorvelZQRMivoProcessor::KorvelZQRMivoProcessor()
         {&channels[0].midiChannelIndex, &channels[1].midiChannelIndex, &channels[2].midiChannelIndex});
 
     for (std::size_t v = 0; v < channels.size(); ++v)
+    {
         channels[v].currentNote = DEFAULT_VOICE_NOTES[v];
+        channels[v].midiChannelIndex.store(ChannelProcessor::defaultMidiChannelIndex);
+    }
 
     registerParameterListeners();
+
+    // The user's display choices are read before the themes, so the first scheme loaded is
+    // the one they picked.
+    if (isStandalone())
+        readStandaloneSettings();
+
     themeManager = std::make_unique<ThemeManager>();
     themeManager->loadTheme(currentThemeName, colorScheme);
+
+    if (isStandalone())
+        loadStartupPreset();
 
     findParameterHandles();
     pendingNotes.reserve(LinearDrumming::reservedNotes);
@@ -132,10 +144,6 @@ const juce::String KorvelZQRMivoProcessor::getProgramName(int)
 }
 
 void KorvelZQRMivoProcessor::changeProgramName(int, const juce::String&) {}
-
-void KorvelZQRMivoProcessor::getStateInformation(juce::MemoryBlock&) {}
-
-void KorvelZQRMivoProcessor::setStateInformation(const void*, int) {}
 
 bool KorvelZQRMivoProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
 {

@@ -123,6 +123,10 @@ public:
     // settings file and saves it at once, so that the next start loads it again.
     void saveLastPresetToStandaloneProperties();
 
+    // Switches the activity LEDs: stores the choice (and, in the standalone, saves it in the
+    // program's own settings file), then tells the editor through a posted call.
+    void setBeatMonitorEnabled(bool enabled);
+
     // --- Members, in the order their teardown must reverse ---
 
     // The settings overlay refreshes its device list through this.
@@ -157,6 +161,8 @@ public:
         activityFifo.finishedRead(size1 + size2);
     }
 
+    // The parameter state's type, and the root tag of the saved state.
+    static constexpr const char* stateType = "KorvelZQRMivo";
     juce::AudioProcessorValueTreeState apvts;
 
     std::unique_ptr<PresetManager> presetManager;
@@ -224,7 +230,8 @@ public:
     std::function<void(bool)> onBeatMonitorChanged;
     std::atomic<bool> xyMapAnimation{true};
     std::atomic<int> chaosMode{0};
-    juce::String currentThemeName{"Dark"};
+    static constexpr const char* defaultThemeName = "Dark";
+    juce::String currentThemeName{defaultThemeName};
     std::function<void(const juce::String&)> onThemeChanged;
     std::function<void()> onStateRestored;
     ColorScheme colorScheme = ColorScheme::dark();
@@ -320,6 +327,24 @@ public:
     juce::ApplicationProperties appProperties;
 
 private:
+    // Runs call(processor) on the message thread later, unless the processor is gone by
+    // then. Callbacks are read when the call runs, not copied here: an editor may replace
+    // or clear them meanwhile, and a copy could outlive the editor it calls into.
+    template <typename Call>
+    void callAsyncWhileAlive(Call&& call)
+    {
+        juce::MessageManager::callAsync(
+            [weak = juce::WeakReference<KorvelZQRMivoProcessor>(this), call = std::forward<Call>(call)]
+            {
+                if (auto* self = weak.get())
+                    call(*self);
+            });
+    }
+
+    // Standalone start-up: the program's own settings file, and the preset it names.
+    void readStandaloneSettings();
+    void loadStartupPreset();
+
     void registerParameterListeners();
     void removeParameterListeners();
     void findParameterHandles();

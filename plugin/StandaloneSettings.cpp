@@ -1,7 +1,25 @@
+// The standalone's own settings file: the user's display choices and the last preset,
+// carried from one run to the next. Every other build leaves it unconfigured.
 #include "plugin/PluginProcessor.h"
+
+#include "core/bindings/filesystem/NumberParsing.h"
+#include "managers/StorageManager.h"
 
 namespace
 {
+
+const char* const settingsFileName = "KorvelZQRMivo";
+const char* const settingsFileSuffix = ".settings";
+constexpr int saveDelayMs = 3000;
+
+const char* const beatMonitorKey = "beat_monitor";
+const char* const xyMapAnimationKey = "xy_map_animation";
+const char* const themeNameKey = "theme_name";
+const char* const lastPresetNameKey = "last_preset_name";
+const char* const lastPresetCategoryKey = "last_preset_category";
+
+// Loaded at the first start, and whenever no last preset is recorded.
+const char* const startupPresetName = "[Factory] Init";
 
 // The program's own settings file, or null when the processor has not set it up (every
 // build other than the standalone). Asking an unconfigured juce::ApplicationProperties for
@@ -13,7 +31,56 @@ juce::PropertiesFile* userSettingsOf(juce::ApplicationProperties& properties)
     return properties.getUserSettings();
 }
 
+// On when the text's whole-number value is not 0 ("yes" is off); an absent key gives the
+// fallback. The value saturates, so a long digit string never wraps round to 0.
+bool readFlag(const juce::PropertiesFile& settings, const char* key, bool fallback)
+{
+    if (!settings.containsKey(key))
+        return fallback;
+    return core::bindings::filesystem::parseIntSaturating(settings.getValue(key)) != 0;
+}
+
 } // namespace
+
+void KorvelZQRMivoProcessor::readStandaloneSettings()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = settingsFileName;
+    options.filenameSuffix = settingsFileSuffix;
+    // On Linux JUCE puts a relative folder name under $HOME; the file belongs in the data
+    // folder, so the folder is given whole.
+    options.folderName = StorageManager::getInstance().getDataDirectory().getFullPathName();
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = saveDelayMs;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    appProperties.setStorageParameters(options);
+
+    auto* settings = userSettingsOf(appProperties);
+    if (settings == nullptr)
+        return;
+
+    beatMonitor.store(readFlag(*settings, beatMonitorKey, true) ? 1.0f : 0.0f);
+    xyMapAnimation.store(readFlag(*settings, xyMapAnimationKey, true));
+    currentThemeName = settings->getValue(themeNameKey, defaultThemeName);
+}
+
+void KorvelZQRMivoProcessor::loadStartupPreset()
+{
+    auto* settings = userSettingsOf(appProperties);
+    if (settings == nullptr || presetManager == nullptr)
+        return;
+
+    // The outcome is ignored: when the recorded preset is gone the parameters keep their
+    // defaults, and no other preset is tried in its place.
+    const auto name = settings->getValue(lastPresetNameKey);
+    if (name.isNotEmpty())
+        presetManager->loadPreset(name, settings->getValue(lastPresetCategoryKey));
+    else
+        presetManager->loadPreset(startupPresetName, {});
+}
 
 void KorvelZQRMivoProcessor::saveLastPresetToStandaloneProperties()
 {
@@ -24,7 +91,28 @@ void KorvelZQRMivoProcessor::saveLastPresetToStandaloneProperties()
     if (settings == nullptr)
         return;
 
-    settings->setValue("last_preset_name", presetManager->currentPresetName);
-    settings->setValue("last_preset_category", presetManager->currentPresetCategory);
+    settings->setValue(lastPresetNameKey, presetManager->currentPresetName);
+    settings->setValue(lastPresetCategoryKey, presetManager->currentPresetCategory);
     settings->saveIfNeeded();
+}
+
+void KorvelZQRMivoProcessor::setBeatMonitorEnabled(bool enabled)
+{
+    beatMonitor.store(enabled ? 1.0f : 0.0f);
+
+    if (isStandalone())
+        if (auto* settings = userSettingsOf(appProperties))
+        {
+            settings->setValue(beatMonitorKey, enabled);
+            settings->saveIfNeeded();
+        }
+
+    // Posted, so the editor hears of it after the toggle's own handling has finished.
+    if (onBeatMonitorChanged)
+        callAsyncWhileAlive(
+            [enabled](KorvelZQRMivoProcessor& self)
+            {
+                if (self.onBeatMonitorChanged)
+                    self.onBeatMonitorChanged(enabled);
+            });
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the standalone application with a fresh home, lets it run, then asks it to quit
 # (SIGINT, which JUCE turns into an ordinary quit). Passes when it was still running after
-# the wait, quit with status 0 and wrote nothing to the console.
+# the wait, quit with status 0, wrote nothing to the console and recorded its start-up
+# preset in its settings file.
 set -u
 app="$1"
 seconds="${MIVO_APP_SECONDS:-8}"
@@ -53,4 +54,12 @@ if [ -n "$unexpected" ]; then
     echo "$unexpected" >&2
     exit 1
 fi
+# The start-up loaded the first preset and recorded it in the program's own settings file,
+# which lies in the data folder.
+settings="$home/.local/share/KorvelZQRMivo/KorvelZQRMivo.settings"
+if ! grep -q 'name="last_preset_name" val="\[Factory\] Init"' "$settings" 2>/dev/null; then
+    echo "no start-up preset recorded in $settings" >&2
+    exit 1
+fi
+
 echo "application stayed up for ${seconds}s"

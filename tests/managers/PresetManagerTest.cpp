@@ -22,6 +22,10 @@ protected:
     void SetUp() override
     {
         processor = mivo::offline::createProcessor(ClockSource::internal);
+        // The standalone's start-up preset is current now; these tests begin with none.
+        manager().currentPresetFile = juce::File();
+        manager().currentPresetName = {};
+        manager().currentPresetCategory = {};
         // Whatever the program carries, these tests list their own presets only.
         userRoot().deleteRecursively();
         factoryRoot().deleteRecursively();
@@ -75,7 +79,10 @@ protected:
 
     int loadedMapX() { return static_cast<int>(rawValue(*processor, "topographic_x")); }
 
-    // The program's own settings file, set up as the standalone does, in the data folder.
+    // The standalone's own settings file, which its constructor sets up.
+    juce::File settingsFile() const { return home.dataFolder().getChildFile("KorvelZQRMivo.settings"); }
+
+    // A settings file set up on any processor as the standalone sets up its own.
     juce::File configureSettingsFile(KorvelZQRMivoProcessor& target)
     {
         juce::PropertiesFile::Options options;
@@ -362,7 +369,7 @@ TEST_F(PresetManagerTest, APostedRestoreCallbackOutlivingTheManagerDoesNothing)
 
 TEST_F(PresetManagerTest, FollowsMovesOfTheCurrentPresetAndRecordsThem)
 {
-    const auto settings = configureSettingsFile(*processor);
+    const auto settings = settingsFile();
     addPreset(userRoot(), "Drums/x.xml");
     manager().scanUserPresets();
     ASSERT_TRUE(manager().loadPreset("x", "Drums"));
@@ -402,17 +409,13 @@ TEST_F(PresetManagerTest, FollowsMovesOfTheCurrentPresetAndRecordsThem)
               home.path().getChildFile("moved2").getFullPathName() + "/~Beats/y.xml");
 }
 
-TEST_F(PresetManagerTest, RecordsTheLastPresetOnlyInTheStandaloneWithASettingsFile)
+TEST_F(PresetManagerTest, RecordsTheLastPresetOnlyInTheStandalone)
 {
     addPreset(userRoot(), "Drums/x.xml");
     addPreset(userRoot(), "Top.xml");
-
-    // The standalone before its settings file is set up: nothing to write, nothing breaks.
     manager().scanUserPresets();
-    EXPECT_TRUE(manager().loadPreset("x", "Drums"));
 
-    const auto settings = configureSettingsFile(*processor);
-    EXPECT_FALSE(settings.exists());
+    const auto settings = settingsFile();
     EXPECT_TRUE(manager().loadPreset("x", "Drums"));
     auto keys = savedKeys(settings);
     EXPECT_EQ(keys["last_preset_name"], "x");

@@ -1,8 +1,13 @@
-// What construction leaves behind: voice notes and channels, and the order in which the
-// generators take their seeds (which a fixed seed sequence relies on).
+// What construction leaves behind: voice notes and channels, the order in which the
+// generators take their seeds (which a fixed seed sequence relies on), and the standalone's
+// first and later starts.
 #include "plugin/PluginProcessor.h"
+
+#include "managers/FactoryContentInstaller.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/ScopedSeedSequence.h"
 #include "tests/support/TemporaryHome.h"
+#include "tools/offline/OfflineRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +95,81 @@ TEST_F(ProcessorConstruction, AGateSeedOfZeroModuloTheModulusBecomesOne)
         KorvelZQRMivoProcessor processor;
         EXPECT_EQ(processor.gateRandom, core::modules::events::GateGenerator(1)) << draw;
     }
+}
+
+TEST_F(ProcessorConstruction, TheStandalonesFirstStartInstallsTheContentAndLoadsInit)
+{
+    auto processor = mivo::offline::createProcessor(mivo::offline::ClockSource::internal);
+
+    const auto data = home.dataFolder();
+    const auto config = data.getChildFile("Config");
+    for (const char* marker : {FactoryContentInstaller::presetsVersionFileName,
+                               FactoryContentInstaller::midiMappingsVersionFileName,
+                               FactoryContentInstaller::themesVersionFileName})
+        EXPECT_TRUE(config.getChildFile(marker).existsAsFile()) << marker;
+    EXPECT_FALSE(processor->presetManager->getPresets().empty());
+    EXPECT_FALSE(processor->midiMappingManager->mappings.empty());
+    EXPECT_GT(processor->themeManager->getThemes().size(), 2u);
+
+    EXPECT_EQ(processor->presetManager->currentPresetName, "[Factory] Init");
+    EXPECT_EQ(processor->presetManager->currentPresetCategory, "");
+    EXPECT_FALSE(processor->presetManager->modified.load());
+    EXPECT_EQ(processor->currentThemeName, "Dark");
+    EXPECT_EQ(processor->beatMonitor.load(), 1.0f);
+    EXPECT_TRUE(processor->xyMapAnimation.load());
+    EXPECT_EQ(processor->internalClockSync.load(), 0.0f);
+    EXPECT_TRUE(processor->useInternalClock.load());
+
+    const auto settings = juce::parseXML(data.getChildFile("KorvelZQRMivo.settings"));
+    ASSERT_NE(settings, nullptr);
+    const auto* name = settings->getChildByAttribute("name", "last_preset_name");
+    const auto* category = settings->getChildByAttribute("name", "last_preset_category");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(name->getStringAttribute("val"), "[Factory] Init");
+    EXPECT_EQ(category->getStringAttribute("val"), "");
+}
+
+TEST_F(ProcessorConstruction, TheStandalonesNextStartInstallsNothingAndRestoresWhereItWas)
+{
+    juce::MemoryBlock wrapperState;
+    {
+        auto first = mivo::offline::createProcessor(mivo::offline::ClockSource::internal);
+        // As the settings overlay picks a theme and the browser a preset.
+        auto* settings = first->appProperties.getUserSettings();
+        first->currentThemeName = "Acid (D)";
+        settings->setValue("theme_name", "Acid (D)");
+        settings->saveIfNeeded();
+        ASSERT_TRUE(first->presetManager->loadPreset("A Boom", "[Factory] Complex"));
+        first->midiMappingManager->setInstrumentName(0, "KICK");
+        first->midiMappingManager->setInstrumentName(2, "RIDE");
+        // As the wrapper saves its "filterState" on quit.
+        first->getStateInformation(wrapperState);
+        ASSERT_TRUE(mivo::test::runCallsPostedSoFar());
+    }
+
+    // Anything the next start installed would bring these back.
+    const auto factoryPreset = StorageManager::getInstance().getPresetsFactoryDirectory().getChildFile(
+        "[Factory] Complex/Acid Techno Stomp.xml");
+    const auto factoryTheme = home.dataFolder().getChildFile("Themes/Factory/60s (D).xml");
+    ASSERT_TRUE(factoryPreset.deleteFile());
+    ASSERT_TRUE(factoryTheme.deleteFile());
+
+    auto second = mivo::offline::createProcessor(mivo::offline::ClockSource::internal);
+    EXPECT_FALSE(factoryPreset.exists());
+    EXPECT_FALSE(factoryTheme.exists());
+
+    EXPECT_EQ(second->currentThemeName, "Acid (D)");
+    EXPECT_NE(second->colorScheme, ColorScheme::dark());
+    EXPECT_EQ(second->presetManager->currentPresetName, "A Boom");
+    EXPECT_EQ(second->presetManager->currentPresetCategory, "[Factory] Complex");
+
+    second->setStateInformation(wrapperState.getData(), static_cast<int>(wrapperState.getSize()));
+    ASSERT_TRUE(mivo::test::runCallsPostedSoFar());
+    EXPECT_EQ(second->currentThemeName, "Acid (D)");
+    EXPECT_EQ(second->presetManager->currentPresetName, "A Boom");
+    EXPECT_FALSE(second->presetManager->modified.load());
+    EXPECT_EQ(second->midiMappingManager->getInstrumentName(0), "KICK");
+    EXPECT_EQ(second->midiMappingManager->getInstrumentName(1), "SN");
+    EXPECT_EQ(second->midiMappingManager->getInstrumentName(2), "RIDE");
 }

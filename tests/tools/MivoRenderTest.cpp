@@ -211,3 +211,47 @@ TEST_F(MivoRender, LoadsTheKitMappingGivenOrStops)
         EXPECT_TRUE(result.output.contains("--kit")) << result.output;
     }
 }
+
+TEST_F(MivoRender, StatesTravelBetweenRunsAndComeBeforeTheKitPresetAndSetValues)
+{
+    const auto state = home.path().getChildFile("plugin.state").getFullPathName();
+    const auto saved = runRender({"--clock", "host", "--blocks", "4", "--set", "density_bd=200", "--set",
+                                  "bd_note=50", "--save-state", state});
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(juce::File(state).loadFileAsData(bytes));
+    EXPECT_EQ(juce::String::fromUTF8(static_cast<const char*>(bytes.getData()), 4), "VC2!");
+
+    const auto kit = home.path().getChildFile("kit.xml");
+    ASSERT_TRUE(
+        kit.replaceWithText("<KitMapping presetVersion=\"3.0\"><kit1_bd_note value=\"B0\"/></KitMapping>"));
+
+    // A state from the plug-in, restored in the standalone, then the kit and a set value.
+    const auto loaded = runRender({"--clock", "internal", "--load-state", state, "--kit",
+                                   kit.getFullPathName(), "--set", "density_sd=5", "--print-params"});
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.output;
+    const auto lines = juce::StringArray::fromLines(loaded.output.trimEnd());
+    for (const char* line : {"density_bd=200", "density_sd=5", "bd_note=35"})
+        EXPECT_TRUE(lines.contains(line)) << line << "\n" << loaded.output;
+}
+
+TEST_F(MivoRender, AStateFileThatCannotBeReadStopsTheRun)
+{
+    const auto missing = home.path().getChildFile("missing.state").getFullPathName();
+    const auto result = runRender({"--load-state", missing, "--print-params"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.output.contains(missing)) << result.output;
+    EXPECT_FALSE(result.output.contains("topographic_x=")) << result.output;
+
+    // Bytes that are not a state change nothing, as in a host.
+    const auto garbage = home.path().getChildFile("garbage.state");
+    ASSERT_TRUE(garbage.replaceWithText("VC2!not a state at all"));
+    const auto ignored = runRender({"--load-state", garbage.getFullPathName(), "--print-params"});
+    EXPECT_EQ(ignored.exitCode, 0) << ignored.output;
+    EXPECT_TRUE(juce::StringArray::fromLines(ignored.output).contains("topographic_x=45")) << ignored.output;
+
+    const auto unwritable = runRender({"--blocks", "1", "--save-state",
+                                       home.path().getChildFile("no/such/folder/x.state").getFullPathName()});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_TRUE(unwritable.output.contains("cannot write the state")) << unwritable.output;
+}

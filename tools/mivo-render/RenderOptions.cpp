@@ -38,7 +38,8 @@ std::string usage()
 {
     return "usage: mivo-render [--rate HZ] [--block N] [--bpm BPM] [--blocks N] [--clock host|internal]\n"
            "                   [--set ID=VALUE]... [--seed N] [--stop-at BLOCK] [--csv] [--mid FILE]\n"
-           "                   [--kit FILE] [--preset FILE] [--print-params]\n";
+           "                   [--kit FILE] [--preset FILE] [--print-params]\n"
+           "                   [--load-state FILE] [--save-state FILE]\n";
 }
 
 ParseResult parseRenderOptions(const std::vector<std::string>& arguments)
@@ -131,6 +132,22 @@ ParseResult parseRenderOptions(const std::vector<std::string>& arguments)
          [&](const std::string& v) -> std::optional<std::string>
          {
              options.presetFile = v;
+             return std::nullopt;
+         }},
+        {"--load-state",
+         [&](const std::string& v) -> std::optional<std::string>
+         {
+             if (v.empty())
+                 return "--load-state needs a file name";
+             options.loadStateFile = v;
+             return std::nullopt;
+         }},
+        {"--save-state",
+         [&](const std::string& v) -> std::optional<std::string>
+         {
+             if (v.empty())
+                 return "--save-state needs a file name";
+             options.saveStateFile = v;
              return std::nullopt;
          }},
     };

@@ -20,9 +20,11 @@ struct RenderOptions
     std::vector<std::pair<std::string, double>> parameterValues; // --set, in command-line order
     bool csv = false;
     std::string midiFile;
-    std::string kitFile; // --kit: a kit-mapping file, applied before any parameter value
+    std::string kitFile;          // --kit: a kit-mapping file, applied before any parameter value
     std::string presetFile;       // --preset, loaded after construction and before --set
     bool printParameters = false; // --print-params: list the values and render nothing
+    std::string loadStateFile;    // --load-state: a saved state, restored before --kit
+    std::string saveStateFile;    // --save-state: where the state goes once the run is done
 };
 
 struct ParseResult

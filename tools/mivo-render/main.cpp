@@ -3,12 +3,20 @@
 #include "tools/mivo-render/ParameterListing.h"
 #include "tools/mivo-render/RenderOptions.h"
 
+#include "core/bindings/filesystem/AtomicFileWriter.h"
+#include "core/bindings/filesystem/SafeReaders.h"
 #include "core/modules/SeedSource.h"
 
 #include <iostream>
+#include <memory>
 
 namespace
 {
+
+juce::File fileNamed(const std::string& name)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(name));
+}
 
 // Applies --set values as real parameter values; the name of an unknown ID is returned.
 std::optional<std::string> applyParameterValues(KorvelZQRMivoProcessor& processor,
@@ -29,8 +37,46 @@ bool loadKitMapping(KorvelZQRMivoProcessor& processor, const mivo::render::Rende
 {
     if (options.kitFile.empty())
         return true;
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(options.kitFile);
+    const auto file = fileNamed(options.kitFile);
     return processor.midiMappingManager->loadMappingFromFile(file);
+}
+
+// Runs every call posted to the message thread so far; a state restore leaves its last
+// steps to such calls.
+void runPostedCalls()
+{
+    auto reached = std::make_shared<bool>(false);
+    juce::MessageManager::callAsync([reached] { *reached = true; });
+    while (!*reached)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+}
+
+// Restores --load-state as a host would. A file that is not a saved state changes nothing,
+// as in a host; only a file that cannot be read at all is an error.
+bool loadState(KorvelZQRMivoProcessor& processor, const mivo::render::RenderOptions& options)
+{
+    if (options.loadStateFile.empty())
+        return true;
+    const auto file = fileNamed(options.loadStateFile);
+    if (!file.existsAsFile() || file.getSize() > core::bindings::filesystem::defaultMaxFileBytes)
+        return false;
+    juce::MemoryBlock state;
+    if (!file.loadFileAsData(state))
+        return false;
+    processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    runPostedCalls();
+    return true;
+}
+
+bool saveState(KorvelZQRMivoProcessor& processor, const mivo::render::RenderOptions& options)
+{
+    if (options.saveStateFile.empty())
+        return true;
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    return core::bindings::filesystem::writeFileAtomically(fileNamed(options.saveStateFile), state.getData(),
+                                                           state.getSize())
+        .wasOk();
 }
 
 int run(const mivo::render::RenderOptions& options)
@@ -41,6 +87,12 @@ int run(const mivo::render::RenderOptions& options)
         core::modules::setSeedProvider(core::modules::makeSequentialSeedProvider(*options.seed));
 
     auto processor = mivo::offline::createProcessor(options.settings.clock);
+    if (!loadState(*processor, options))
+    {
+        std::cerr << "mivo-render: cannot read the state '" << options.loadStateFile
+                  << "' (missing, unreadable or larger than any saved state)\n";
+        return 1;
+    }
     if (!loadKitMapping(*processor, options))
     {
         std::cerr << "mivo-render: cannot load the kit mapping '" << options.kitFile
@@ -49,7 +101,7 @@ int run(const mivo::render::RenderOptions& options)
     }
     if (!options.presetFile.empty())
     {
-        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(options.presetFile);
+        const auto file = fileNamed(options.presetFile);
         if (!processor->presetManager->loadPresetFromFile(file))
         {
             std::cerr << "mivo-render: cannot load preset '" << options.presetFile
@@ -62,10 +114,18 @@ int run(const mivo::render::RenderOptions& options)
         std::cerr << "mivo-render: unknown parameter ID '" << *unknown << "'\n";
         return 2;
     }
+    const auto writeState = [&]
+    {
+        if (saveState(*processor, options))
+            return 0;
+        std::cerr << "mivo-render: cannot write the state '" << options.saveStateFile << "'\n";
+        return 1;
+    };
+
     if (options.printParameters)
     {
         mivo::render::writeParameterValues(std::cout, *processor);
-        return 0;
+        return writeState();
     }
 
     std::vector<mivo::offline::RenderedMessage> messages;
@@ -82,14 +142,14 @@ int run(const mivo::render::RenderOptions& options)
 
     if (!options.midiFile.empty())
     {
-        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(options.midiFile);
+        const auto file = fileNamed(options.midiFile);
         if (!mivo::render::writeMidiFile(file, messages, options.settings.sampleRate, tempo))
         {
             std::cerr << "mivo-render: cannot write '" << options.midiFile << "'\n";
             return 1;
         }
     }
-    return 0;
+    return writeState();
 }
 
 } // namespace
