@@ -24,6 +24,11 @@ bool isFactoryPath(const juce::String& folderPath)
     return folderPath.startsWith(factoryPrefix);
 }
 
+juce::String childPath(const juce::String& path, const juce::String& name)
+{
+    return path.isEmpty() ? name : path + "/" + name;
+}
+
 bool existsAsFile(const juce::File& file)
 {
     return file.getFullPathName().isNotEmpty() && file.existsAsFile();

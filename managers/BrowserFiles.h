@@ -20,6 +20,9 @@ inline constexpr const char* contentExtension = ".xml";
 
 bool isFactoryPath(const juce::String& folderPath);
 
+// The path of an entry named `name` inside the folder at `path` ("" is the root).
+juce::String childPath(const juce::String& path, const juce::String& name);
+
 // A regular file, not a folder, at a non-empty path.
 bool existsAsFile(const juce::File& file);
 

@@ -21,11 +21,6 @@ juce::File factoryRoot()
 {
     return StorageManager::getInstance().getMidiMappingsFactoryDirectory();
 }
-
-juce::String childPath(const juce::String& path, const juce::String& name)
-{
-    return path.isEmpty() ? name : path + "/" + name;
-}
 } // namespace
 
 MidiMappingMenuAdapter::MidiMappingMenuAdapter(MidiMappingManager& manager, const juce::File& favoritesFile)

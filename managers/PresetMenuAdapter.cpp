@@ -23,11 +23,6 @@ juce::File factoryRoot()
 {
     return StorageManager::getInstance().getPresetsFactoryDirectory();
 }
-
-juce::String childPath(const juce::String& path, const juce::String& name)
-{
-    return path.isEmpty() ? name : path + "/" + name;
-}
 } // namespace
 
 PresetMenuAdapter::PresetMenuAdapter(PresetManager& manager, const juce::File& favoritesFile)
