@@ -3,6 +3,8 @@
 #include "plugin/PluginProcessor.h"
 
 #include "core/bindings/filesystem/NumberParsing.h"
+#include "core/bindings/filesystem/SafeReaders.h"
+#include "core/bindings/filesystem/Trash.h"
 #include "managers/StorageManager.h"
 
 namespace
@@ -56,6 +58,17 @@ void KorvelZQRMivoProcessor::readStandaloneSettings()
     options.millisecondsBeforeSaving = saveDelayMs;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     options.processLock = nullptr;
+
+    // The framework's reader recurses once per nesting level and expands entities, so a
+    // deeply nested file would crash every start. A file the safe reader refuses (too large,
+    // too deep, not well-formed) is not one this program wrote: it goes to the Trash, so the
+    // run starts with no keys and writes a fresh file, and nothing is lost. When it cannot
+    // be moved, the run keeps no settings file at all.
+    namespace files = core::bindings::filesystem;
+    const auto file = options.getDefaultFile();
+    if (files::readXmlFile(file).status == files::ReadStatus::unreadable && !files::moveToTrash(file).wasOk())
+        return;
+
     appProperties.setStorageParameters(options);
 
     auto* settings = userSettingsOf(appProperties);

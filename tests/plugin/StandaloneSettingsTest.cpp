@@ -2,6 +2,7 @@
 // and what the beat-monitor switch writes into it.
 #include "plugin/PluginProcessor.h"
 
+#include "core/bindings/filesystem/Trash.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TemporaryHome.h"
 #include "tools/offline/OfflineRenderer.h"
@@ -222,4 +223,50 @@ TEST_F(StandaloneSettings, AStateOverridesTheFileWithoutWritingIt)
     EXPECT_EQ(processor->beatMonitor.load(), 0.0f);
     EXPECT_EQ(savedKeys()["theme_name"], "Dark");
     EXPECT_EQ(savedKeys()["beat_monitor"], "1");
+}
+
+// Regression: the framework's own reader recursed through a deeply nested settings file and
+// crashed the program at every start.
+TEST_F(StandaloneSettings, AnUnreadableFileGoesToTheTrashAndTheStartGoesOn)
+{
+    const auto deep = "<?xml version=\"1.0\"?><PROPERTIES>" + juce::String::repeatedString("<a>", 200000) +
+                      juce::String::repeatedString("</a>", 200000) + "</PROPERTIES>";
+    const juce::String cutShort = "<PROPERTIES><VALUE name=\"beat_monitor\" val=\"0\"/><VALUE name=";
+    const auto trashed =
+        core::bindings::filesystem::getTrashDirectory().getChildFile("files/KorvelZQRMivo.settings");
+
+    for (const auto& text : {deep, cutShort})
+    {
+        SCOPED_TRACE(text.substring(0, 60));
+        core::bindings::filesystem::getTrashDirectory().deleteRecursively();
+        settingsFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE(settingsFile().replaceWithText(text));
+
+        auto processor = mivo::offline::createProcessor(ClockSource::internal);
+        EXPECT_EQ(processor->beatMonitor.load(), 1.0f);
+        EXPECT_EQ(processor->currentThemeName, "Dark");
+        EXPECT_EQ(processor->presetManager->currentPresetName, "[Factory] Init");
+        EXPECT_EQ(savedKeys()["last_preset_name"], "[Factory] Init") << "a fresh file in its place";
+        EXPECT_EQ(trashed.loadFileAsString(), text) << "the old file kept whole in the Trash";
+    }
+}
+
+TEST_F(StandaloneSettings, AnUnreadableFileThatCannotBeMovedLeavesTheRunWithoutSettings)
+{
+    // A plain file where the Trash folder should be: nothing can be moved there.
+    const auto trash = core::bindings::filesystem::getTrashDirectory();
+    ASSERT_TRUE(trash.getParentDirectory().createDirectory());
+    ASSERT_TRUE(trash.replaceWithText("not a folder"));
+    const auto text = "<PROPERTIES>" + juce::String::repeatedString("<a>", 100) + "</PROPERTIES>";
+    settingsFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE(settingsFile().replaceWithText(text));
+
+    auto processor = mivo::offline::createProcessor(ClockSource::internal);
+    EXPECT_TRUE(processor->appProperties.getStorageParameters().applicationName.isEmpty());
+    EXPECT_EQ(processor->beatMonitor.load(), 1.0f);
+    EXPECT_EQ(processor->presetManager->currentPresetName, "") << "no settings file: no start-up preset";
+
+    processor->setBeatMonitorEnabled(false);
+    processor.reset();
+    EXPECT_EQ(settingsFile().loadFileAsString(), text) << "left as it was";
 }
