@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/modules/timing/ClockChain.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -32,7 +34,8 @@ public:
     static constexpr int delayTableSize = 63;
     static const std::array<std::int32_t, delayTableSize> delayPpqTable;
 
-    static constexpr float centreShift = 63.0f;
+    // The chain reads a voice ahead below this value; the buffer delays it above.
+    static constexpr float centreShift = core::modules::timing::ClockChain::centreShift;
     static constexpr float maxShift = 126.0f;
     static constexpr float maxHumanize = 127.0f;
     static constexpr double defaultBpm = 120.0;
