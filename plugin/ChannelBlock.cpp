@@ -18,6 +18,16 @@ std::uint8_t noteOnStatus(int midiChannel) noexcept
     return static_cast<std::uint8_t>(0x90 | (midiChannel > 0 ? std::min(midiChannel - 1, 15) : 0));
 }
 
+// A host may hand over a value that is not a number; the voice then plays the default.
+float finiteValue(const juce::AudioParameterFloat& parameter) noexcept
+{
+    const float value = parameter.get();
+    if (std::isfinite(value))
+        return value;
+    const juce::AudioProcessorParameter& base = parameter;
+    return parameter.convertFrom0to1(base.getDefaultValue());
+}
+
 bool isNoteOnWithVelocity(const std::uint8_t* data, int size) noexcept
 {
     return size >= 3 && (data[0] & 0xF0) == 0x90 && data[2] > 0;
@@ -75,14 +85,14 @@ void KorvelZQRMivoProcessor::processChannelBlock(ChannelProcessor& channel, int 
 
     if (params.shift != nullptr)
     {
-        const float shift = params.shift->get();
+        const float shift = finiteValue(*params.shift);
         shiftBuffer.setShift(shift);
         chain.shift = shift;
     }
     if (params.humanize != nullptr)
-        shiftBuffer.setHumanize(params.humanize->get());
+        shiftBuffer.setHumanize(finiteValue(*params.humanize));
     if (params.swing != nullptr)
-        chain.swing.setSwingAmount(params.swing->get());
+        chain.swing.setSwingAmount(finiteValue(*params.swing));
 
     const auto r = chain.process(clock, currentSampleRate, numSamples);
     shiftBuffer.setBpm(r.clock.bpm);
@@ -169,9 +179,9 @@ void KorvelZQRMivoProcessor::processChannelBlock(ChannelProcessor& channel, int 
 
     if (!blendedMidi.isEmpty())
     {
-        const float shift =
-            params.shift != nullptr ? params.shift->get() : core::modules::timing::ClockChain::centreShift;
-        const float humanize = params.humanize != nullptr ? params.humanize->get() : 0.0f;
+        const float shift = params.shift != nullptr ? finiteValue(*params.shift)
+                                                    : core::modules::timing::ClockChain::centreShift;
+        const float humanize = params.humanize != nullptr ? finiteValue(*params.humanize) : 0.0f;
         const bool direct =
             std::abs(shift - core::modules::timing::ClockChain::centreShift) < directRouteTolerance &&
             humanize < directRouteTolerance;

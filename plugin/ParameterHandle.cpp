@@ -18,12 +18,17 @@ ParameterHandle ParameterHandle::find(const juce::AudioProcessorValueTreeState& 
     return handle;
 }
 
+float ParameterHandle::valueOr(float fallback) const noexcept
+{
+    if (raw == nullptr)
+        return fallback;
+    const float value = raw->load();
+    return std::isfinite(value) ? value : defaultValue;
+}
+
 int ParameterHandle::wholePartOr(int fallback) const noexcept
 {
     if (raw == nullptr)
         return fallback;
-    float value = raw->load();
-    if (!std::isfinite(value))
-        value = defaultValue;
-    return static_cast<int>(std::trunc(std::clamp(value, minValue, maxValue)));
+    return static_cast<int>(std::trunc(std::clamp(valueOr(defaultValue), minValue, maxValue)));
 }

@@ -16,7 +16,8 @@ public:
 
     bool exists() const noexcept { return raw != nullptr; }
 
-    float valueOr(float fallback) const noexcept { return raw != nullptr ? raw->load() : fallback; }
+    // A value that is not finite (a host may hand one over) counts as the parameter's default.
+    float valueOr(float fallback) const noexcept;
 
     // The value cut to its whole part (toward 0), kept within the parameter's range; a value
     // that is not finite counts as the parameter's default, so no cast can be undefined.

@@ -1,5 +1,6 @@
 // Parameter values reaching the engine: the listener's flags and the audio thread's sync.
 #include "tests/plugin/ProcessorHarness.h"
+#include "tests/support/ScopedSeedSequence.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -178,4 +179,38 @@ TEST_F(ParameterSync, VelocitiesAndBenderFollowTheirParameters)
     EXPECT_EQ(processor.channels[1].velocity.getRandomization(), 30.0f);
     EXPECT_EQ(processor.velocityBender->getSliderValue(3), -0.5f);
     EXPECT_EQ(processor.velocityBender->getSliderValue(2), 0.0f);
+}
+
+// Regression: a host's "nan" for the blend or a gate silenced the voice, and one for swing
+// or shift moved the notes. The audio thread plays such a value as the parameter's default.
+TEST(HostParameterValues, NotANumberPlaysAsTheDefault)
+{
+    mivo::test::TemporaryHome home;
+    // The parameter `id` is given its default or "nan" last, as a host would send it.
+    const auto render = [](const char* id, bool notANumber)
+    {
+        const mivo::test::ScopedSeedSequence seeds(7);
+        mivo::test::ProcessorRig rig;
+        for (const juce::String voice : CHANNEL_NAMES)
+        {
+            rig.set(voice + "_engine_probability", 0.5f);
+            rig.set(voice + "_euclidean_pulses", 7.0f);
+        }
+        for (const char* density : DENSITY_PARAM_IDS)
+            rig.set(density, 200.0f);
+        auto* parameter = rig.processor->apvts.getParameter(id);
+        parameter->setValueNotifyingHost(notANumber ? std::numeric_limits<float>::quiet_NaN()
+                                                    : parameter->getDefaultValue());
+        rig.play(400);
+        return rig.all;
+    };
+
+    for (const char* id :
+         {"bd_swing", "sn_shift", "hh_humanize", "sn_engine_probability", "bd_probability_pre",
+          "hh_probability_post", "bd_vel_randomize", "accent_bender_slider_4n"})
+    {
+        const auto expected = render(id, false);
+        ASSERT_GT(expected.size(), 40u) << id;
+        EXPECT_EQ(render(id, true), expected) << id;
+    }
 }

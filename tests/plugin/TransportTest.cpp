@@ -6,6 +6,8 @@
 
 #include <limits>
 
+#include <xmmintrin.h>
+
 using mivo::test::Midi;
 
 namespace
@@ -149,4 +151,33 @@ TEST_F(HostTransportRealtime, WithoutAPlayHeadTheEnginePlaysOnAtTheLastPosition)
     EXPECT_TRUE(processor().clockIsPlaying);
     EXPECT_EQ(processor().clockPpq, 3.0);
     EXPECT_EQ(processor().clockBpm, 90.0);
+}
+
+// Denormals cost the engine's arithmetic dearly: a block runs with them flushed to zero (and
+// read as zero), and gives the thread back its own floating-point mode afterwards.
+TEST_F(HostTransportRealtime, ABlockFlushesDenormalsAndRestoresTheModeAfterwards)
+{
+    constexpr unsigned flushAndReadAsZero = 0x8040;
+
+    struct ModeRecordingPlayHead : mivo::test::ScriptedPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            modeDuringBlock = _mm_getcsr();
+            return ScriptedPlayHead::getPosition();
+        }
+        mutable unsigned modeDuringBlock = 0;
+    } playHead;
+    playHead.set(0.0, 120.0, true);
+    processor().setPlayHead(&playHead);
+
+    const unsigned before = _mm_getcsr();
+    _mm_setcsr(before & ~flushAndReadAsZero);
+    rig.block();
+    const unsigned after = _mm_getcsr();
+    _mm_setcsr(before);
+    processor().setPlayHead(&rig.playHead);
+
+    EXPECT_EQ(playHead.modeDuringBlock & flushAndReadAsZero, flushAndReadAsZero);
+    EXPECT_EQ(after, before & ~flushAndReadAsZero);
 }
