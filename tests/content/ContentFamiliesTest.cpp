@@ -1,5 +1,10 @@
 #include "tests/content/ContentFiles.h"
 
+#include "managers/StorageManager.h"
+#include "managers/ThemeManager.h"
+#include "plugin/PluginProcessor.h"
+#include "tests/support/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -26,6 +31,35 @@ TEST(ContentFamilies, HoldTheFactoryFileCounts)
     {
         SCOPED_TRACE(family.folder);
         EXPECT_EQ(loadFamily(family.folder).size(), family.count);
+    }
+}
+
+// The program's first start on a fresh home leaves every factory file of the source tree
+// in its folder of the data folder, byte for byte.
+TEST(ContentFamilies, AFirstStartInstallsEveryFactoryFile)
+{
+    mivo::test::TemporaryHome home;
+    KorvelZQRMivoProcessor processor;
+
+    const auto& storage = StorageManager::getInstance();
+    const std::map<juce::String, juce::File> targets{
+        {kPresets, storage.getPresetsFactoryDirectory()},
+        {kKitMappings, storage.getMidiMappingsFactoryDirectory()},
+        {kThemes, ThemeManager::getFactoryThemesDirectory()},
+    };
+    for (const auto& family : kFamilies)
+    {
+        SCOPED_TRACE(family.folder);
+        const auto& target = targets.at(family.folder);
+        EXPECT_EQ(static_cast<std::size_t>(target.findChildFiles(juce::File::findFiles, true).size()),
+                  family.count);
+        for (const auto& file : loadFamily(family.folder))
+        {
+            auto path = file.folders;
+            path.add(file.name + ".xml");
+            const auto copy = target.getChildFile(path.joinIntoString("/"));
+            EXPECT_EQ(copy.loadFileAsString(), file.text) << copy.getFullPathName();
+        }
     }
 }
 

@@ -1,5 +1,10 @@
 #include "tests/content/ContentFiles.h"
 
+#include "managers/MidiMappingManager.h"
+#include "managers/StorageManager.h"
+#include "plugin/PluginProcessor.h"
+#include "tests/support/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -158,4 +163,55 @@ TEST(KitMappingContent, GeneralMidiKitsPlayKick36Snare38ClosedHat42)
         EXPECT_EQ(noteFromName(mapping.xml->getChildByName("kit1_hh_note")->getStringAttribute("value")), 42);
     }
     EXPECT_EQ(found, 2);
+}
+
+// The program's own reader takes every installed factory mapping as its file states it: the
+// channel, the first kit's three notes and, in the forms that carry them, the voice names.
+TEST(KitMappingContent, EveryInstalledMappingReadsAsWritten)
+{
+    mivo::test::TemporaryHome home;
+    KorvelZQRMivoProcessor processor;
+    auto& manager = *processor.midiMappingManager;
+    ASSERT_TRUE(manager.midiChannelGetter);
+    const juce::String defaultNames[] = {"BD", "SN", "HH"};
+
+    for (const auto& mapping : loadFamily(kKitMappings))
+    {
+        SCOPED_TRACE(mapping.sourceName.toStdString());
+        auto path = mapping.folders;
+        path.add(mapping.name + ".xml");
+        const auto installed = StorageManager::getInstance().getMidiMappingsFactoryDirectory().getChildFile(
+            path.joinIntoString("/"));
+
+        // Start from other values than the file's, so that a setting the reader skips shows.
+        const int channel = mapping.xml->getChildByName("MIDI_Channel")->getIntAttribute("value");
+        manager.midiChannelSetter(channel % 16 + 1);
+        std::optional<int> notes[3];
+        for (int voice = 0; voice < 3; ++voice)
+        {
+            const juce::String prefix = kVoices[voice];
+            notes[voice] = noteFromName(
+                mapping.xml->getChildByName("kit1_" + prefix + "_note")->getStringAttribute("value"));
+            ASSERT_TRUE(notes[voice].has_value()) << prefix;
+            auto* parameter = processor.apvts.getParameter(prefix + "_note");
+            parameter->setValueNotifyingHost(
+                parameter->convertTo0to1(static_cast<float>((*notes[voice] + 1) % 128)));
+            manager.setInstrumentName(voice, "x");
+        }
+
+        ASSERT_TRUE(manager.loadMappingFromFile(installed));
+
+        EXPECT_EQ(manager.midiChannelGetter(), channel);
+        for (int voice = 0; voice < 3; ++voice)
+        {
+            const juce::String prefix = kVoices[voice];
+            EXPECT_EQ(processor.apvts.getRawParameterValue(prefix + "_note")->load(),
+                      static_cast<float>(*notes[voice]))
+                << prefix;
+
+            const auto* name = mapping.xml->getChildByName("kit1_" + prefix + "_name");
+            EXPECT_EQ(manager.getInstrumentName(voice),
+                      name != nullptr ? name->getStringAttribute("value") : defaultNames[voice]);
+        }
+    }
 }

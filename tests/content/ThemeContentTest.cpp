@@ -1,5 +1,8 @@
 #include "tests/content/ContentFiles.h"
 
+#include "managers/ThemeManager.h"
+#include "tests/support/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -101,6 +104,28 @@ TEST(ThemeContent, BuiltInThemesHoldTheDefaultPalettes)
                 << kElements[i];
     }
     EXPECT_EQ(themeNamed(themes, "Dark (built-in)").file.getSize(), 691);
+}
+
+// The program's own reader takes every installed theme as its file states it: a colour it
+// could not read would silently become the built-in Dark theme's.
+TEST(ThemeContent, EveryInstalledThemeReadsAsWritten)
+{
+    mivo::test::TemporaryHome home;
+    const ThemeManager manager;
+    for (const auto& theme : loadFamily(kThemes))
+    {
+        SCOPED_TRACE(theme.sourceName.toStdString());
+        ColorScheme scheme;
+        manager.loadTheme(theme.name, scheme);
+
+        const juce::Colour read[] = {
+            scheme.background,   scheme.fill,   scheme.border, scheme.textPrimary, scheme.textHeader,
+            scheme.textInactive, scheme.accent, scheme.bd,     scheme.sn,          scheme.hh,
+            scheme.bdAcc,        scheme.snAcc,  scheme.hhAcc};
+        static_assert(std::size(read) == std::size(kElements));
+        for (std::size_t i = 0; i < std::size(kElements); ++i)
+            EXPECT_EQ(read[i].getARGB(), 0xff000000u | colourOf(*theme.xml, kElements[i])) << kElements[i];
+    }
 }
 
 // "(D)" themes are dark and "(L)" themes light, and their text is readable on their

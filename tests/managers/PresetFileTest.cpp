@@ -629,6 +629,43 @@ TEST_F(PresetFile, LoadingWhileBlocksRunRaisesTheFlush)
     EXPECT_EQ(renderer.getBlocksRendered(), 16);
 }
 
+// A preset loaded while the clock runs ends the old pattern's sounding notes in the next
+// block and plays its own pattern from there on.
+TEST_F(PresetFile, ALoadWhilePlayingLeavesNoNoteHangingAndSwitchesThePattern)
+{
+    auto processor = makeProcessor();
+    setRealValue(*processor, "bd_engine_probability", 1.0f);
+    setRealValue(*processor, "note_duration", 0.0f); // quarter notes: the first is still sounding
+    mivo::offline::OfflineRenderer renderer(*processor, {ClockSource::internal, 48000.0, 512, 120.0});
+    renderer.render(4);
+
+    const auto countOf = [&renderer](std::int64_t from, std::int64_t to, bool on, int note)
+    {
+        int count = 0;
+        for (const auto& rendered : renderer.getMessages())
+            if (rendered.sample >= from && rendered.sample < to && rendered.message.getNoteNumber() == note &&
+                (on ? rendered.message.isNoteOn() : rendered.message.isNoteOff()))
+                ++count;
+        return count;
+    };
+    const std::int64_t loadedAt = 4 * 512;
+    ASSERT_EQ(countOf(0, loadedAt, true, 36), 1);
+    ASSERT_EQ(countOf(0, loadedAt, false, 36), 0) << "the kick must still sound when the preset loads";
+
+    ASSERT_TRUE(
+        loadText(*processor, document("KorvelZQRMivo", row("bd_blend", "0.00") + row("sn_blend", "1.00") +
+                                                           row("note_duration", "16N"))));
+    renderer.render(1);
+    EXPECT_EQ(countOf(loadedAt, loadedAt + 512, false, 36), 1) << "the old kick ends in the next block";
+
+    // Over two bars at 120 BPM: the snare's euclidean pulses play, the kick's no longer do.
+    renderer.render(400);
+    const auto end = static_cast<std::int64_t>(renderer.getBlocksRendered()) * 512;
+    EXPECT_EQ(countOf(loadedAt, end, true, 36), 0);
+    EXPECT_GE(countOf(loadedAt, end, true, 38), 8);
+    EXPECT_EQ(countOf(0, end, true, 38), countOf(0, end, false, 38));
+}
+
 TEST_F(PresetFile, BadFilesLoadNothingOrLoadSafely)
 {
     const auto binary = home.path().getChildFile("binary.xml");

@@ -167,6 +167,33 @@ TEST_F(MivoRender, LoadsAPresetBeforeTheSetValues)
         EXPECT_TRUE(lines.contains(line)) << line;
 }
 
+// Every plain beat plays from the first bar on, at its own tempo on the standalone's clock.
+TEST_F(MivoRender, EverySimpleFactoryPresetPlaysNotes)
+{
+    juce::Array<juce::File> presets;
+    for (const auto& file : juce::File(MIVO_CONTENT_DIR)
+                                .getChildFile("presets")
+                                .findChildFiles(juce::File::findFiles, false, "*.xml"))
+        if (file.getFileName().startsWith("[Factory] Simple__"))
+            presets.add(file);
+    ASSERT_EQ(presets.size(), 17);
+    for (const auto& preset : presets)
+    {
+        const auto result = runRender(
+            {"--preset", preset.getFullPathName(), "--clock", "internal", "--blocks", "200", "--csv"});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+
+        int noteOns = 0;
+        for (const auto& line : juce::StringArray::fromLines(result.output.trimEnd()))
+        {
+            const auto fields = juce::StringArray::fromTokens(line, ",", {});
+            if (fields.size() == 4 && fields[1].startsWithChar('9') && fields[3].getIntValue() > 0)
+                ++noteOns;
+        }
+        EXPECT_GT(noteOns, 0) << preset.getFileName();
+    }
+}
+
 TEST_F(MivoRender, RefusesAPresetThatDoesNotLoad)
 {
     const auto fixtures = juce::File(MIVO_FIXTURES_DIR).getChildFile("presets");
