@@ -162,6 +162,28 @@ TEST_F(Themes, AUserThemeReplacesTheFactoryThemeOfExactlyItsName)
     EXPECT_EQ(accentOf(manager, "Zinc (D)"), 0xff030303u);
 }
 
+TEST_F(Themes, NamesEqualIgnoringCaseKeepFactoryBeforeUser)
+{
+    // Enough entries that an unstable sort would reorder some of the pairs.
+    ThemeManager manager(testThemes());
+    for (int i = 0; i < 30; ++i)
+    {
+        const auto name = "Theme " + juce::String(i).paddedLeft('0', 2);
+        write(factory(name + ".xml"), themeXml("010101"));
+        write(user(name.toLowerCase() + ".xml"), themeXml("020202"));
+    }
+    manager.scanThemes();
+
+    const auto& themes = manager.getThemes();
+    ASSERT_EQ(themes.size(), 64u);
+    for (std::size_t i = 2; i + 1 < themes.size(); ++i)
+        if (themes[i].name.equalsIgnoreCase(themes[i + 1].name))
+        {
+            EXPECT_TRUE(themes[i].isFactory) << themes[i].name;
+            EXPECT_FALSE(themes[i + 1].isFactory) << themes[i + 1].name;
+        }
+}
+
 TEST_F(Themes, BuiltInNamesAreNeverFileThemes)
 {
     ThemeManager installed(testThemes());
