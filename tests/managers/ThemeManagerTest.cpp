@@ -94,20 +94,16 @@ TEST_F(Themes, FreshInstallOfTheProgramsThemes)
     EXPECT_EQ(data.getChildFile("Config/.factory_themes_version").loadFileAsString(), "1.0");
     EXPECT_TRUE(data.getChildFile("Config/.factory_themes_manifest").existsAsFile());
 
-    if (family.count == 36)
-    {
-        ASSERT_EQ(themes.size(), 38u);
-        const char* const first[] = {"Dark", "Light", "60s (D)", "70s (D)", "80s (D)", "Acid (D)"};
-        for (std::size_t i = 0; i < std::size(first); ++i)
-            EXPECT_EQ(themes[i].name, first[i]);
-        EXPECT_NE(find(manager, "Dark (built-in)"), nullptr);
-        EXPECT_NE(find(manager, "Light (built-in)"), nullptr);
-    }
-    else
-    {
-        // Until the factory themes are carried, every carried theme is listed.
-        EXPECT_EQ(themes.size(), 2u + static_cast<std::size_t>(family.count));
-    }
+    // The program carries 36 factory themes, the two built-in files among them.
+    EXPECT_EQ(family.count, 36);
+    ASSERT_EQ(themes.size(), 38u);
+    const char* const first[] = {"Dark", "Light", "60s (D)", "70s (D)", "80s (D)", "Acid (D)"};
+    for (std::size_t i = 0; i < std::size(first); ++i)
+        EXPECT_EQ(themes[i].name, first[i]);
+    for (std::size_t i = 3; i < themes.size(); ++i)
+        EXPECT_LE(themes[i - 1].name.compareIgnoreCase(themes[i].name), 0) << themes[i].name;
+    EXPECT_NE(find(manager, "Dark (built-in)"), nullptr);
+    EXPECT_NE(find(manager, "Light (built-in)"), nullptr);
 }
 
 TEST_F(Themes, BuiltInsComeFirstThenFactoryThemesByNameIgnoringCase)
