@@ -101,8 +101,11 @@ void ThemeManager::scanThemes()
             themes.push_back({name, file, false, false});
     }
 
-    std::sort(themes.begin() + builtInCount, themes.end(),
-              [](const ThemeInfo& a, const ThemeInfo& b) { return a.name.compareIgnoreCase(b.name) < 0; });
+    // Stable, so that of two names equal ignoring case the factory theme stays first and
+    // the order does not change from one start to the next.
+    std::stable_sort(themes.begin() + builtInCount, themes.end(),
+                     [](const ThemeInfo& a, const ThemeInfo& b)
+                     { return a.name.compareIgnoreCase(b.name) < 0; });
 }
 
 void ThemeManager::loadTheme(const juce::String& name, ColorScheme& scheme) const

@@ -171,39 +171,27 @@ TEST(ColorScheme, UnreadableBuiltInFilesFallBackWithAMessage)
     EXPECT_TRUE(builtInSchemeFailedFlag.load());
 }
 
-// The program's own theme family: until it carries the two built-in files, dark() and
-// light() must give the emergency palettes and say so once each.
+// The program's own theme family carries both built-in files: dark() and light() give the
+// built-in palettes, silently, and keep them.
 TEST(ColorScheme, CachedBuiltInsReadTheProgramsThemesOnce)
 {
-    const bool carried = carriesBuiltInThemes(factoryThemeFamily());
+    ASSERT_TRUE(carriesBuiltInThemes(factoryThemeFamily()));
 
     testing::internal::CaptureStderr();
     const auto& dark = ColorScheme::dark();
     const auto& light = ColorScheme::light();
     EXPECT_EQ(&ColorScheme::dark(), &dark);
     EXPECT_EQ(&ColorScheme::light(), &light);
-    const auto printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
-    if (carried)
-    {
-        EXPECT_EQ(printed, "");
-        EXPECT_EQ(argbOf(dark), opaque(darkPalette));
-        EXPECT_EQ(argbOf(light), opaque(lightPalette));
-        EXPECT_FALSE(builtInSchemeFailedFlag.load());
-    }
-    else
-    {
-        EXPECT_EQ(printed, fallbackMessage("Dark (built-in).xml") + fallbackMessage("Light (built-in).xml"));
-        EXPECT_EQ(argbOf(dark), opaque(emergencyDarkPalette));
-        EXPECT_EQ(argbOf(light), opaque(emergencyLightPalette));
-        EXPECT_TRUE(builtInSchemeFailedFlag.load());
-    }
+    EXPECT_EQ(argbOf(dark), opaque(darkPalette));
+    EXPECT_EQ(argbOf(light), opaque(lightPalette));
+    EXPECT_FALSE(builtInSchemeFailedFlag.load());
 }
 
 TEST(ColorScheme, ProgramsBuiltInFilesMatchTheTestFixtures)
 {
-    if (!carriesBuiltInThemes(factoryThemeFamily()))
-        GTEST_SKIP() << "the program carries no built-in theme files yet";
+    ASSERT_TRUE(carriesBuiltInThemes(factoryThemeFamily()));
 
     for (const auto which : {ColorScheme::Dark, ColorScheme::Light})
         EXPECT_EQ(ColorScheme::builtInScheme(which, {}), ColorScheme::builtInScheme(which, {}, testThemes()));

@@ -94,20 +94,16 @@ TEST_F(Themes, FreshInstallOfTheProgramsThemes)
     EXPECT_EQ(data.getChildFile("Config/.factory_themes_version").loadFileAsString(), "1.0");
     EXPECT_TRUE(data.getChildFile("Config/.factory_themes_manifest").existsAsFile());
 
-    if (family.count == 36)
-    {
-        ASSERT_EQ(themes.size(), 38u);
-        const char* const first[] = {"Dark", "Light", "60s (D)", "70s (D)", "80s (D)", "Acid (D)"};
-        for (std::size_t i = 0; i < std::size(first); ++i)
-            EXPECT_EQ(themes[i].name, first[i]);
-        EXPECT_NE(find(manager, "Dark (built-in)"), nullptr);
-        EXPECT_NE(find(manager, "Light (built-in)"), nullptr);
-    }
-    else
-    {
-        // Until the factory themes are carried, every carried theme is listed.
-        EXPECT_EQ(themes.size(), 2u + static_cast<std::size_t>(family.count));
-    }
+    // The program carries 36 factory themes, the two built-in files among them.
+    EXPECT_EQ(family.count, 36);
+    ASSERT_EQ(themes.size(), 38u);
+    const char* const first[] = {"Dark", "Light", "60s (D)", "70s (D)", "80s (D)", "Acid (D)"};
+    for (std::size_t i = 0; i < std::size(first); ++i)
+        EXPECT_EQ(themes[i].name, first[i]);
+    for (std::size_t i = 3; i < themes.size(); ++i)
+        EXPECT_LE(themes[i - 1].name.compareIgnoreCase(themes[i].name), 0) << themes[i].name;
+    EXPECT_NE(find(manager, "Dark (built-in)"), nullptr);
+    EXPECT_NE(find(manager, "Light (built-in)"), nullptr);
 }
 
 TEST_F(Themes, BuiltInsComeFirstThenFactoryThemesByNameIgnoringCase)
@@ -160,6 +156,28 @@ TEST_F(Themes, AUserThemeReplacesTheFactoryThemeOfExactlyItsName)
     ASSERT_NE(zinc, nullptr);
     EXPECT_TRUE(zinc->isFactory);
     EXPECT_EQ(accentOf(manager, "Zinc (D)"), 0xff030303u);
+}
+
+TEST_F(Themes, NamesEqualIgnoringCaseKeepFactoryBeforeUser)
+{
+    // Enough entries that an unstable sort would reorder some of the pairs.
+    ThemeManager manager(testThemes());
+    for (int i = 0; i < 30; ++i)
+    {
+        const auto name = "Theme " + juce::String(i).paddedLeft('0', 2);
+        write(factory(name + ".xml"), themeXml("010101"));
+        write(user(name.toLowerCase() + ".xml"), themeXml("020202"));
+    }
+    manager.scanThemes();
+
+    const auto& themes = manager.getThemes();
+    ASSERT_EQ(themes.size(), 64u);
+    for (std::size_t i = 2; i + 1 < themes.size(); ++i)
+        if (themes[i].name.equalsIgnoreCase(themes[i + 1].name))
+        {
+            EXPECT_TRUE(themes[i].isFactory) << themes[i].name;
+            EXPECT_FALSE(themes[i + 1].isFactory) << themes[i + 1].name;
+        }
 }
 
 TEST_F(Themes, BuiltInNamesAreNeverFileThemes)

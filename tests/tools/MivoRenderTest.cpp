@@ -239,6 +239,27 @@ TEST_F(MivoRender, LoadsTheKitMappingGivenOrStops)
     }
 }
 
+TEST_F(MivoRender, TheKitMappingsNoteAndChannelShowInTheRenderedMidi)
+{
+    const auto kit = home.path().getChildFile("kit.xml");
+    ASSERT_TRUE(kit.replaceWithText("<KitMapping presetVersion=\"3.0\"><MIDI_Channel value=\"2\"/>"
+                                    "<kit1_bd_note value=\"B0\"/></KitMapping>"));
+    const auto result =
+        runRender({"--blocks", "100", "--csv", "--set", "density_bd=255", "--kit", kit.getFullPathName()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    // Lines "sample,status,data1,data2", the status in hexadecimal: channel 2 is 0x91 / 0x81.
+    const auto lines = juce::StringArray::fromLines(result.output.trimEnd());
+    ASSERT_GT(lines.size(), 1);
+    for (const auto& line : lines)
+    {
+        const auto fields = juce::StringArray::fromTokens(line, ",", {});
+        ASSERT_EQ(fields.size(), 4) << line;
+        EXPECT_TRUE(fields[1] == "91" || fields[1] == "81") << line;
+        EXPECT_EQ(fields[2], "35") << line;
+    }
+}
+
 TEST_F(MivoRender, StatesTravelBetweenRunsAndComeBeforeTheKitPresetAndSetValues)
 {
     const auto state = home.path().getChildFile("plugin.state").getFullPathName();
