@@ -78,7 +78,7 @@ void KorvelZQRMivoProcessor::processChannelBlock(ChannelProcessor& channel, int 
         if (channel.grid != nullptr)
             channel.grid->resetForTransport();
         if (euclideanState != nullptr)
-            euclideanState->voices[v].lastStep = core::modules::sequencers::EuclideanState::noStep;
+            euclideanState->voices[v].resetWalk();
         chain.reset();
         voiceResetPending[v] = false;
     }

@@ -38,12 +38,14 @@ int EuclideanState::processVoice(int voice, std::int32_t* offsets, int maxOffset
 
     for (int j = 0; j < numSamples; ++j)
     {
-        const auto step = static_cast<std::uint8_t>(run->sixteenthAt(j) % entry.steps);
-        if (step == entry.lastStep)
+        const std::int64_t sixteenth = run->sixteenthAt(j);
+        const auto step = static_cast<std::uint8_t>(sixteenth % entry.steps);
+        if (step == entry.lastStep || entry.hold.alreadyPlayed(sixteenth))
             continue;
         if (step < playable && written < capacity && entry.pattern[step])
             offsets[written++] = j;
         entry.lastStep = step;
+        entry.hold.enter(sixteenth);
     }
     return written;
 }

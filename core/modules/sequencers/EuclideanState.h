@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/modules/sequencers/StepRun.h"
+
 #include <array>
 #include <cstdint>
 
@@ -24,8 +26,15 @@ struct EuclideanState
         std::array<bool, maxSteps> pattern{};
         bool dirty = true; // rebuild the pattern before its next use
         std::uint8_t lastStep = noStep;
+        StepHold hold;
 
         void rebuildIfDirty() noexcept;
+        // Forgets the walk's place, so the next sample plays whatever step it lands on.
+        void resetWalk() noexcept
+        {
+            lastStep = noStep;
+            hold.reset();
+        }
     };
 
     // Walks one voice's pattern over numSamples samples from position ppq (quarter notes) at

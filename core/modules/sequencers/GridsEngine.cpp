@@ -83,10 +83,12 @@ int GridsEngine::processBlock(GridsHit* hits, int maxHits, int numSamples, doubl
 
     for (int j = 0; j < numSamples; ++j)
     {
-        const auto step = static_cast<std::uint8_t>(run->sixteenthAt(j) & (numSteps - 1));
-        if (step == lastStep)
+        const std::int64_t sixteenth = run->sixteenthAt(j);
+        const auto step = static_cast<std::uint8_t>(sixteenth & (numSteps - 1));
+        if (step == lastStep || hold.alreadyPlayed(sixteenth))
             continue;
         lastStep = step;
+        hold.enter(sixteenth);
 
         if (step == 0)
             drawPerturbations();
@@ -114,6 +116,7 @@ int GridsEngine::processBlock(GridsHit* hits, int maxHits, int numSamples, doubl
 void GridsEngine::resetForTransport() noexcept
 {
     lastStep = noStep;
+    hold.reset();
     perturbation.fill(0);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/modules/sequencers/StepRun.h"
+
 #include <array>
 #include <cstdint>
 
@@ -60,6 +62,7 @@ public:
     std::uint8_t chaos = 0;
     double sampleRate = 44100.0;
     std::uint8_t lastStep = noStep;
+    StepHold hold;
     // Per voice: 0 silent on the last evaluated step, 1 fired on its level alone, 2 fired
     // only because the perturbation lifted it over the threshold.
     std::array<std::uint8_t, numVoices> hitState{};

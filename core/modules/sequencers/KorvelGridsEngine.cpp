@@ -41,10 +41,12 @@ int KorvelGridsEngine::processKorvel(GridsHit* hits, int maxHits, int numSamples
 
     for (int j = 0; j < numSamples; ++j)
     {
-        const auto step = static_cast<std::uint8_t>(run->sixteenthAt(j) & (GridsEngine::numSteps - 1));
-        if (step == lastStep)
+        const std::int64_t sixteenth = run->sixteenthAt(j);
+        const auto step = static_cast<std::uint8_t>(sixteenth & (GridsEngine::numSteps - 1));
+        if (step == lastStep || hold.alreadyPlayed(sixteenth))
             continue;
         lastStep = step;
+        hold.enter(sixteenth);
 
         for (std::uint8_t v = 0; v < GridsEngine::numVoices; ++v)
         {
@@ -75,6 +77,7 @@ void KorvelGridsEngine::resetForTransport() noexcept
 {
     classic.resetForTransport();
     lastStep = GridsEngine::noStep;
+    hold.reset();
 }
 
 const std::array<std::uint8_t, GridsEngine::numVoices>& KorvelGridsEngine::selectedHitState() const noexcept

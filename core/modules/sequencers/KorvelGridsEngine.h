@@ -45,6 +45,7 @@ public:
     std::uint8_t chaos = 0; // noise spans -chaos..+chaos
     double sampleRate = 44100.0;
     std::uint8_t lastStep = GridsEngine::noStep;
+    StepHold hold;
     // Per voice: 0 silent, 1 fired on its level alone, 2 fired only through the noise.
     std::array<std::uint8_t, GridsEngine::numVoices> hitState{};
     std::uint32_t rngState;

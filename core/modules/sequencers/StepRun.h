@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,29 @@ struct StepRun
     }
 
     static constexpr double boundaryTolerance = 1.0e-9; // in sixteenths
+};
+
+// Remembers the sixteenth a walk last entered, counted from position 0, so that a walk that
+// lands a little behind it does not play those steps again. In continuous play the position
+// handed to a source moves back only when a voice's swing read-ahead ends (up to 0.495 of a
+// transport sixteenth, which at the fastest clock ratio, x10, is 4.95 of the voice's own
+// sixteenths) or when its earlier-shift is turned down (at most 945/1920 of a quarter note,
+// under 2 sixteenths). Such a walk waits until it is past the step it had reached; a move
+// further back, like a host's jump (which resets the walk anyway), walks from where it lands.
+struct StepHold
+{
+    static constexpr std::int64_t none = INT64_MIN;
+    static constexpr std::int64_t maxHoldSixteenths = 7;
+
+    std::int64_t reached = none;
+
+    bool alreadyPlayed(std::int64_t sixteenth) const noexcept
+    {
+        return reached != none && sixteenth < reached && reached - sixteenth <= maxHoldSixteenths;
+    }
+
+    void enter(std::int64_t sixteenth) noexcept { reached = sixteenth; }
+    void reset() noexcept { reached = none; }
 };
 
 // Beyond this position consecutive samples can no longer be told apart and the sixteenth
