@@ -181,5 +181,5 @@ TEST_P(BrowserBadInput, HostileFavouritesFilesGiveAnEmptyStoreWithoutCrashing)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSources, BrowserBadInput, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info)
-                         { return info.param ? "Presets" : "KitMappings"; });
+                         [](const testing::TestParamInfo<bool>& param)
+                         { return param.param ? "Presets" : "KitMappings"; });

@@ -271,8 +271,12 @@ TEST_F(Randomizer, StoredTextsAreConvertedAsThePresetReaderConvertsThem)
     for (const auto& [id, value] : expected)
         EXPECT_EQ(after.at(id), value) << id;
     for (const auto& [id, value] : before)
+    {
         if (expected.count(id) == 0)
+        {
             EXPECT_EQ(after.at(id), value) << id << " is not stored and stays";
+        }
+    }
 
     EXPECT_EQ(manager().currentPresetName, "");
     EXPECT_TRUE(manager().modified.load());

@@ -29,9 +29,12 @@ protected:
         return juce::PropertiesFile(settingsFile(), options).getAllProperties();
     }
 
-    // A settings file as an earlier run would have left it.
+    // A settings file as an earlier run would have left it; no file at all for no keys.
     void writeSettings(const juce::StringPairArray& keys) const
     {
+        settingsFile().deleteFile();
+        if (keys.size() == 0)
+            return;
         juce::PropertiesFile::Options options;
         options.storageFormat = juce::PropertiesFile::storeAsXML;
         settingsFile().getParentDirectory().createDirectory();
@@ -95,9 +98,7 @@ TEST_F(StandaloneSettings, StoredChoicesAreReadAtStart)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.stored.getDescription());
-        settingsFile().deleteFile();
-        if (c.stored.size() > 0)
-            writeSettings(c.stored);
+        writeSettings(c.stored);
 
         auto processor = mivo::offline::createProcessor(ClockSource::internal);
         EXPECT_EQ(processor->beatMonitor.load(), c.beatMonitor);
@@ -126,9 +127,7 @@ TEST_F(StandaloneSettings, TheLastPresetIsLoadedOrElseTheInitPreset)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.stored.getDescription());
-        settingsFile().deleteFile();
-        if (c.stored.size() > 0)
-            writeSettings(c.stored);
+        writeSettings(c.stored);
 
         auto processor = mivo::offline::createProcessor(ClockSource::internal);
         EXPECT_EQ(processor->presetManager->currentPresetName, c.current);

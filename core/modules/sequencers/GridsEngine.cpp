@@ -95,19 +95,11 @@ int GridsEngine::processBlock(GridsHit* hits, int maxHits, int numSamples, doubl
 
         for (std::uint8_t v = 0; v < numVoices; ++v)
         {
-            const unsigned level = interpolatePatterns(step, v, x, y);
-            const unsigned boosted = std::min(255u, level + perturbation[v]);
-            const unsigned threshold = 255u - density[v];
-            if (boosted > threshold)
-            {
-                hitState[v] = level > threshold ? 1 : 2;
-                if (written < capacity)
-                    hits[written++] = GridsHit{j, v};
-            }
-            else
-            {
-                hitState[v] = 0;
-            }
+            const int level = interpolatePatterns(step, v, x, y);
+            const int boosted = std::min(255, level + perturbation[v]);
+            hitState[v] = hitOutcome(level, boosted, density[v]);
+            if (hitState[v] != 0 && written < capacity)
+                hits[written++] = GridsHit{j, v};
         }
     }
     return written;

@@ -52,6 +52,17 @@ public:
     int processBlock(GridsHit* hits, int maxHits, int numSamples, double ppq, double bpm,
                      bool isPlaying) noexcept;
 
+    // A voice's outcome on a step, as kept in `hitState`: it fires when its level after chaos
+    // lies above 255 - density; 1 when the level alone would have fired, 2 when only chaos
+    // lifted it over.
+    static constexpr std::uint8_t hitOutcome(int level, int afterChaos, std::uint8_t density) noexcept
+    {
+        const int threshold = 255 - density;
+        if (afterChaos <= threshold)
+            return 0;
+        return level > threshold ? 1 : 2;
+    }
+
     // Forgets the current step and the cycle's perturbations, so the next sample evaluates
     // whatever step it lands on.
     void resetForTransport() noexcept;

@@ -57,17 +57,9 @@ int KorvelGridsEngine::processKorvel(GridsHit* hits, int maxHits, int numSamples
                 const std::uint32_t draw = minstd::next(rngState);
                 noisy = std::clamp(level - amount + static_cast<int>(draw % span), 0, 255);
             }
-            const int threshold = 255 - density[v];
-            if (noisy > threshold)
-            {
-                hitState[v] = level > threshold ? 1 : 2;
-                if (written < capacity)
-                    hits[written++] = GridsHit{j, v};
-            }
-            else
-            {
-                hitState[v] = 0;
-            }
+            hitState[v] = GridsEngine::hitOutcome(level, noisy, density[v]);
+            if (hitState[v] != 0 && written < capacity)
+                hits[written++] = GridsHit{j, v};
         }
     }
     return written;

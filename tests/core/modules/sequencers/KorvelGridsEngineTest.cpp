@@ -1,5 +1,6 @@
 #include "core/modules/sequencers/KorvelGridsEngine.h"
 
+#include "tests/core/modules/sequencers/MinstdReference.h"
 #include "tests/core/modules/sequencers/PatternTestClock.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -15,18 +16,11 @@ using core::modules::sequencers::GridsEngine;
 using core::modules::sequencers::GridsHit;
 using core::modules::sequencers::KorvelGridsEngine;
 namespace test_clock = mivo::test::pattern_clock;
+using mivo::test::minstdAfter;
+using mivo::test::minstdModulus;
 
 namespace
 {
-constexpr std::uint32_t minstdModulus = 2147483647u;
-
-std::uint32_t minstdAfter(std::uint32_t state, int draws)
-{
-    for (int i = 0; i < draws; ++i)
-        state = static_cast<std::uint32_t>(static_cast<std::uint64_t>(state) * 48271u % minstdModulus);
-    return state;
-}
-
 struct Settings
 {
     std::uint8_t x = 128;

@@ -21,6 +21,8 @@ TEST(StepRun, StepBeginsOnItsBoundaryWhateverTheBlockStart)
         const int offset = static_cast<int>(boundary - blockStart);
         EXPECT_EQ(run->sixteenthAt(offset), 8) << blockSize;
         if (offset > 0)
+        {
             EXPECT_EQ(run->sixteenthAt(offset - 1), 7) << blockSize;
+        }
     }
 }
