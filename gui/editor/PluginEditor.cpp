@@ -1,7 +1,7 @@
-#include "plugin/PluginEditor.h"
+#include "gui/editor/PluginEditor.h"
 
-#include "plugin/ParameterIds.h"
-#include "plugin/PluginProcessor.h"
+#include "core/bindings/parameters/ParameterIds.h"
+#include "plugin/processor/PluginProcessor.h"
 
 KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
     : juce::AudioProcessorEditor(p)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/ActivityEvent.h"
+#include "plugin/processor/ActivityEvent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,11 +1,11 @@
-#include "managers/BrowserFiles.h"
+#include "managers/browser/BrowserFiles.h"
 
 #include "core/bindings/filesystem/AtomicFileWriter.h"
 #include "core/bindings/filesystem/FileMoves.h"
 #include "core/bindings/filesystem/SafePaths.h"
 #include "core/bindings/filesystem/SafeReaders.h"
 #include "core/bindings/filesystem/Trash.h"
-#include "managers/XmlLookup.h"
+#include "managers/storage/XmlLookup.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/FileMenuDataSource.h"
+#include "managers/browser/FileMenuDataSource.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "managers/FavoritesStore.h"
+#include "managers/browser/FavoritesStore.h"
 
 #include "core/bindings/filesystem/AtomicFileWriter.h"
 #include "core/bindings/filesystem/SafeReaders.h"

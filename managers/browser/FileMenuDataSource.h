@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/FavoritesStore.h"
+#include "managers/browser/FavoritesStore.h"
 
 #include <juce_core/juce_core.h>
 

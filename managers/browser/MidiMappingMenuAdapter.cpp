@@ -1,10 +1,10 @@
-#include "managers/MidiMappingMenuAdapter.h"
+#include "managers/browser/MidiMappingMenuAdapter.h"
 
 #include "core/bindings/filesystem/Trash.h"
-#include "managers/BrowserFiles.h"
-#include "managers/KitMappingFile.h"
-#include "managers/MidiMappingManager.h"
-#include "managers/StorageManager.h"
+#include "managers/browser/BrowserFiles.h"
+#include "managers/kits/KitMappingFile.h"
+#include "managers/kits/MidiMappingManager.h"
+#include "managers/storage/StorageManager.h"
 
 #include <set>
 

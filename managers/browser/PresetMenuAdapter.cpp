@@ -1,12 +1,11 @@
-#include "managers/PresetMenuAdapter.h"
+#include "managers/browser/PresetMenuAdapter.h"
 
 #include "core/bindings/filesystem/FileSearch.h"
 #include "core/bindings/filesystem/Trash.h"
-#include "managers/BrowserFiles.h"
-#include "managers/PresetManager.h"
-#include "managers/PresetRandomizer.h"
-#include "managers/StorageManager.h"
-#include "plugin/PluginProcessor.h"
+#include "managers/browser/BrowserFiles.h"
+#include "managers/presets/PresetManager.h"
+#include "managers/presets/PresetRandomizer.h"
+#include "managers/storage/StorageManager.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "managers/FavoritesStore.h"
-#include "managers/FileMenuDataSource.h"
+#include "managers/browser/FavoritesStore.h"
+#include "managers/browser/FileMenuDataSource.h"
 
 class PresetManager;
 

@@ -1,9 +1,9 @@
-#include "managers/KitMappingFile.h"
+#include "managers/kits/KitMappingFile.h"
 
 #include "core/bindings/filesystem/NumberParsing.h"
 #include "core/bindings/midi/NoteNames.h"
-#include "managers/MidiMappingManager.h"
-#include "managers/XmlLookup.h"
+#include "managers/kits/MidiMappingManager.h"
+#include "managers/storage/XmlLookup.h"
 
 namespace KitMappingFile
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "managers/OrderedListenerList.h"
-#include "plugin/ParameterIds.h"
+#include "core/bindings/parameters/ParameterIds.h"
+#include "managers/kits/OrderedListenerList.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

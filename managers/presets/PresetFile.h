@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/ParameterIds.h"
+#include "core/bindings/parameters/ParameterIds.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "managers/EmbeddedFamilies.h"
+#include "managers/storage/EmbeddedFamilies.h"
 
 #include <FactoryMidiMappingData.h>
 #include <FactoryThemeData.h>

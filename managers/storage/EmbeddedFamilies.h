@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/FactoryContentInstaller.h"
+#include "managers/storage/FactoryContentInstaller.h"
 
 // The embedded factory families as the installer and the built-in colour schemes read them.
 FactoryContentInstaller::EmbeddedSet factoryMidiMappingFamily();

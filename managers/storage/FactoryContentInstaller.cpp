@@ -1,4 +1,4 @@
-#include "managers/FactoryContentInstaller.h"
+#include "managers/storage/FactoryContentInstaller.h"
 
 #include "core/bindings/filesystem/AtomicFileWriter.h"
 #include "core/bindings/filesystem/SafeReaders.h"

@@ -1,4 +1,4 @@
-#include "managers/StorageManager.h"
+#include "managers/storage/StorageManager.h"
 
 #include "core/bindings/filesystem/FileMoves.h"
 #include "core/bindings/filesystem/UserDataHome.h"

@@ -1,8 +1,8 @@
-#include "managers/ColorScheme.h"
+#include "managers/themes/ColorScheme.h"
 
 #include "core/bindings/filesystem/SafeReaders.h"
-#include "managers/EmbeddedFamilies.h"
-#include "managers/XmlLookup.h"
+#include "managers/storage/EmbeddedFamilies.h"
+#include "managers/storage/XmlLookup.h"
 
 #include <cstring>
 #include <iostream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/FactoryContentInstaller.h"
+#include "managers/storage/FactoryContentInstaller.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,9 +1,9 @@
-#include "managers/ThemeManager.h"
+#include "managers/themes/ThemeManager.h"
 
 #include "core/bindings/filesystem/SafeReaders.h"
-#include "managers/EmbeddedFamilies.h"
-#include "managers/StorageManager.h"
-#include "managers/XmlLookup.h"
+#include "managers/storage/EmbeddedFamilies.h"
+#include "managers/storage/StorageManager.h"
+#include "managers/storage/XmlLookup.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "managers/ColorScheme.h"
-#include "managers/FactoryContentInstaller.h"
+#include "managers/storage/FactoryContentInstaller.h"
+#include "managers/themes/ColorScheme.h"
 
 #include <juce_core/juce_core.h>
 

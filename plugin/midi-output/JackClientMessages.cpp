@@ -1,4 +1,4 @@
-#include "plugin/JackClientMessages.h"
+#include "plugin/midi-output/JackClientMessages.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
-#include "plugin/MidiChannelHooks.h"
+#include "plugin/midi-output/MidiChannelHooks.h"
 
-#include "managers/KitMappingFile.h"
+#include "managers/kits/KitMappingFile.h"
 
 void installMidiChannelHooks(MidiMappingManager& manager, VoiceChannelIndices indices)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "managers/MidiMappingManager.h"
-#include "plugin/ParameterIds.h"
+#include "core/bindings/parameters/ParameterIds.h"
+#include "managers/kits/MidiMappingManager.h"
 
 #include <array>
 #include <atomic>

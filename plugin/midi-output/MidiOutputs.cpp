@@ -6,8 +6,8 @@
 // target from `pendingMidiOutput`, after it has sent its block. A device is deleted only
 // when the audio thread cannot reach it: a device it never took, or one it let go of by
 // taking a newer target.
-#include "plugin/OutputDeviceWatcher.h"
-#include "plugin/PluginProcessor.h"
+#include "plugin/midi-output/OutputDeviceWatcher.h"
+#include "plugin/processor/PluginProcessor.h"
 
 namespace
 {

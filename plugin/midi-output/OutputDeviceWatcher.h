@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 
 // Looks once a second whether the chosen MIDI output device has come or gone, and selects
 // it again when it has, which opens or releases it.

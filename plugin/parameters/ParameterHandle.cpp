@@ -1,4 +1,4 @@
-#include "plugin/ParameterHandle.h"
+#include "plugin/parameters/ParameterHandle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The processor's activity feed: the audio thread's writer and the editor's discard.
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 
 void KorvelZQRMivoProcessor::writeActivityEvent(const ActivityEvent& event) noexcept
 {

@@ -1,6 +1,6 @@
-#include "plugin/MivoNoteSink.h"
+#include "plugin/processor/MivoNoteSink.h"
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 
 #include <algorithm>
 

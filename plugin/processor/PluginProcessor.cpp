@@ -1,11 +1,11 @@
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 
-#include "managers/StorageManager.h"
-#include "plugin/JackClientMessages.h"
-#include "plugin/ListenedParameters.h"
-#include "plugin/MidiChannelHooks.h"
-#include "plugin/OutputDeviceWatcher.h"
-#include "plugin/PluginEditor.h"
+#include "gui/editor/PluginEditor.h"
+#include "managers/storage/StorageManager.h"
+#include "plugin/midi-output/JackClientMessages.h"
+#include "plugin/midi-output/MidiChannelHooks.h"
+#include "plugin/midi-output/OutputDeviceWatcher.h"
+#include "plugin/parameters/ListenedParameters.h"
 
 namespace
 {

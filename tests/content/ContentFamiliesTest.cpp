@@ -1,8 +1,8 @@
 #include "tests/content/ContentFiles.h"
 
-#include "managers/StorageManager.h"
-#include "managers/ThemeManager.h"
-#include "plugin/PluginProcessor.h"
+#include "managers/storage/StorageManager.h"
+#include "managers/themes/ThemeManager.h"
+#include "plugin/processor/PluginProcessor.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "tests/content/ContentFiles.h"
 
-#include "managers/MidiMappingManager.h"
-#include "managers/StorageManager.h"
-#include "plugin/PluginProcessor.h"
+#include "managers/kits/MidiMappingManager.h"
+#include "managers/storage/StorageManager.h"
+#include "plugin/processor/PluginProcessor.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "core/modules/timing/ClockRatioLadder.h"
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 #include "tests/content/ContentFiles.h"
 #include "tests/support/TemporaryHome.h"
 

@@ -1,6 +1,6 @@
 #include "tests/content/ContentFiles.h"
 
-#include "managers/ThemeManager.h"
+#include "managers/themes/ThemeManager.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // Besides crashes and the sanitizers' findings, a restore that leaves a parameter, the
 // tempo or an output channel outside its range, or not finite, is a finding: such values
 // would reach the audio thread.
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 #include "tools/offline/OfflineRenderer.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 #include "tools/offline/OfflineRenderer.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/StorageManager.h"
+#include "managers/storage/StorageManager.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>

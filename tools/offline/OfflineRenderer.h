@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

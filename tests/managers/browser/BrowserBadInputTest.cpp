@@ -1,9 +1,9 @@
-#include "managers/MidiMappingMenuAdapter.h"
-#include "managers/PresetMenuAdapter.h"
+#include "managers/browser/MidiMappingMenuAdapter.h"
+#include "managers/browser/PresetMenuAdapter.h"
 
-#include "managers/StorageManager.h"
-#include "tests/managers/BrowserTestSupport.h"
-#include "tests/managers/PresetTestSupport.h"
+#include "managers/storage/StorageManager.h"
+#include "tests/managers/browser/BrowserTestSupport.h"
+#include "tests/managers/presets/PresetTestSupport.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>

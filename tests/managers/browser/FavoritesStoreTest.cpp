@@ -1,4 +1,4 @@
-#include "managers/FavoritesStore.h"
+#include "managers/browser/FavoritesStore.h"
 
 #include "tests/support/TemporaryHome.h"
 

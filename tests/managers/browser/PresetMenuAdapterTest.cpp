@@ -1,9 +1,9 @@
-#include "managers/PresetMenuAdapter.h"
+#include "managers/browser/PresetMenuAdapter.h"
 
-#include "managers/PresetManager.h"
-#include "managers/StorageManager.h"
-#include "tests/managers/BrowserTestSupport.h"
-#include "tests/managers/PresetTestSupport.h"
+#include "managers/presets/PresetManager.h"
+#include "managers/storage/StorageManager.h"
+#include "tests/managers/browser/BrowserTestSupport.h"
+#include "tests/managers/presets/PresetTestSupport.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <FactoryPresetData.h>

@@ -1,4 +1,4 @@
-#include "managers/KitMappingFile.h"
+#include "managers/kits/KitMappingFile.h"
 
 #include <gtest/gtest.h>
 

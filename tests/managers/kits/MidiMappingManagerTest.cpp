@@ -1,8 +1,8 @@
-#include "managers/MidiMappingManager.h"
+#include "managers/kits/MidiMappingManager.h"
 
 #include "core/bindings/filesystem/AtomicFileWriter.h"
-#include "managers/EmbeddedFamilies.h"
-#include "managers/StorageManager.h"
+#include "managers/storage/EmbeddedFamilies.h"
+#include "managers/storage/StorageManager.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ParameterHost.h"
 #include "tests/support/TemporaryHome.h"

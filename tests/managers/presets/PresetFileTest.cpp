@@ -1,8 +1,8 @@
-#include "managers/PresetFile.h"
-#include "managers/PresetManager.h"
-#include "managers/StorageManager.h"
+#include "managers/presets/PresetFile.h"
+#include "managers/presets/PresetManager.h"
+#include "managers/storage/StorageManager.h"
 
-#include "tests/managers/PresetTestSupport.h"
+#include "tests/managers/presets/PresetTestSupport.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "managers/PresetManager.h"
-#include "managers/FactoryContentInstaller.h"
-#include "managers/StorageManager.h"
+#include "managers/presets/PresetManager.h"
+#include "managers/storage/FactoryContentInstaller.h"
+#include "managers/storage/StorageManager.h"
 
-#include "tests/managers/PresetTestSupport.h"
+#include "tests/managers/presets/PresetTestSupport.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <FactoryPresetData.h>

@@ -1,6 +1,6 @@
-#include "managers/PresetNameTable.h"
+#include "managers/presets/PresetNameTable.h"
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>

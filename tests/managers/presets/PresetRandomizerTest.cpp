@@ -1,10 +1,10 @@
-#include "managers/PresetRandomizer.h"
+#include "managers/presets/PresetRandomizer.h"
 
 #include "core/modules/timing/ClockRatioLadder.h"
-#include "managers/PresetManager.h"
-#include "managers/PresetNameTable.h"
-#include "managers/StorageManager.h"
-#include "tests/managers/PresetTestSupport.h"
+#include "managers/presets/PresetManager.h"
+#include "managers/presets/PresetNameTable.h"
+#include "managers/storage/StorageManager.h"
+#include "tests/managers/presets/PresetTestSupport.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>

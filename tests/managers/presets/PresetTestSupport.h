@@ -2,7 +2,7 @@
 
 #include "tests/support/MessagePump.h"
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 #include "tools/offline/OfflineRenderer.h"
 
 #include <juce_core/juce_core.h>

@@ -1,4 +1,4 @@
-#include "managers/StorageManager.h"
+#include "managers/storage/StorageManager.h"
 
 #include "tests/support/TemporaryHome.h"
 

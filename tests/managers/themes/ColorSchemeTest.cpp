@@ -1,6 +1,6 @@
-#include "managers/ColorScheme.h"
+#include "managers/themes/ColorScheme.h"
 
-#include "managers/EmbeddedFamilies.h"
+#include "managers/storage/EmbeddedFamilies.h"
 
 #include <BrokenThemeData.h>
 #include <EmptyFamilyData.h>

@@ -1,7 +1,7 @@
-#include "managers/ThemeManager.h"
+#include "managers/themes/ThemeManager.h"
 
 #include "core/bindings/filesystem/AtomicFileWriter.h"
-#include "managers/EmbeddedFamilies.h"
+#include "managers/storage/EmbeddedFamilies.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <TestThemeData.h>

@@ -1,7 +1,7 @@
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 
 #include "core/bindings/filesystem/AtomicFileWriter.h"
-#include "managers/StorageManager.h"
+#include "managers/storage/StorageManager.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TemporaryHome.h"
 

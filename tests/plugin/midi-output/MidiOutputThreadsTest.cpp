@@ -1,5 +1,5 @@
-#include "plugin/OutputDeviceWatcher.h"
-#include "plugin/PluginProcessor.h"
+#include "plugin/midi-output/OutputDeviceWatcher.h"
+#include "plugin/processor/PluginProcessor.h"
 
 #include "tests/support/FakeMidiOutputBackend.h"
 #include "tests/support/TemporaryHome.h"

@@ -1,9 +1,9 @@
 // What construction leaves behind: voice notes and channels, the order in which the
 // generators take their seeds (which a fixed seed sequence relies on), and the standalone's
 // first and later starts.
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 
-#include "managers/FactoryContentInstaller.h"
+#include "managers/storage/FactoryContentInstaller.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ScopedSeedSequence.h"
 #include "tests/support/TemporaryHome.h"

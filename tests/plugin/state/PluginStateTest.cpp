@@ -1,6 +1,6 @@
 // The saved plug-in state: its byte form, what a round trip brings back, what a restore
 // does with values from outside, and the calls it posts afterwards.
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 
 #include "tests/support/FakeMidiOutputBackend.h"
 #include "tests/support/MessagePump.h"
