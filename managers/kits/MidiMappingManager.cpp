@@ -1,15 +1,22 @@
-#include "managers/MidiMappingManager.h"
+#include "managers/kits/MidiMappingManager.h"
 
 #include "core/bindings/filesystem/SafePaths.h"
 #include "core/bindings/filesystem/SafeReaders.h"
-#include "managers/EmbeddedFamilies.h"
-#include "managers/FactoryContentInstaller.h"
-#include "managers/KitMappingFile.h"
-#include "managers/StorageManager.h"
+#include "managers/kits/KitMappingFile.h"
+#include "managers/storage/EmbeddedFamilies.h"
+#include "managers/storage/FactoryContentInstaller.h"
+#include "managers/storage/StorageManager.h"
 
 #include <algorithm>
 
-const juce::StringArray MidiMappingManager::MIDI_NOTE_PARAMS{"bd_note", "sn_note", "hh_note"};
+const juce::StringArray MidiMappingManager::MIDI_NOTE_PARAMS = []
+{
+    namespace params = core::bindings::parameters;
+    juce::StringArray ids;
+    for (int v = 0; v < NUM_VOICES; ++v)
+        ids.add(params::idOf(params::row::note.of(v)));
+    return ids;
+}();
 
 namespace
 {

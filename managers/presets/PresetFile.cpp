@@ -138,9 +138,10 @@ juce::String choiceText(const juce::String& id, int index)
 {
     if (id.endsWith("clock_ratio"))
         return core::modules::timing::storageLabel(index);
-    if (id == "note_duration")
+    namespace params = core::bindings::parameters;
+    if (id == params::idOf(params::row::noteDuration))
         return labelOrNumber(kNoteDurationLegacyLabels, index);
-    if (id == "linear_grid")
+    if (id == params::idOf(params::row::linearGrid))
         return labelOrNumber(kLinearGridLiveLabels, index);
     if (isLinearPriorityParam(id))
         return labelOrNumber(kLinearPriorityLegacyLabels, index);

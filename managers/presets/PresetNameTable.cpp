@@ -1,10 +1,22 @@
-#include "managers/PresetNameTable.h"
+#include "managers/presets/PresetNameTable.h"
 
 #include "core/bindings/filesystem/NumberParsing.h"
 #include "core/modules/timing/ClockRatioLadder.h"
 
 namespace
 {
+
+namespace params = core::bindings::parameters;
+
+const char* noteDurationId()
+{
+    return params::idOf(params::row::noteDuration);
+}
+
+const char* linearGridId()
+{
+    return params::idOf(params::row::linearGrid);
+}
 
 bool isDigitsOnly(const juce::String& text)
 {
@@ -19,65 +31,38 @@ int indexIgnoringCase(const juce::String& text, const char* const* labels, int c
     return -1;
 }
 
-} // namespace
-
-const std::unordered_map<std::string, std::string> kApvtsToPresetName{
-    {"topographic_x", "map_x"},
-    {"topographic_y", "map_y"},
-    {"density_bd", "bd_density"},
-    {"density_sd", "sn_density"},
-    {"density_hh", "hh_density"},
-    {"bd_engine_probability", "bd_blend"},
-    {"sn_engine_probability", "sn_blend"},
-    {"hh_engine_probability", "hh_blend"},
-    {"bd_euclidean_steps", "bd_steps"},
-    {"sn_euclidean_steps", "sn_steps"},
-    {"hh_euclidean_steps", "hh_steps"},
-    {"bd_euclidean_pulses", "bd_pulses"},
-    {"sn_euclidean_pulses", "sn_pulses"},
-    {"hh_euclidean_pulses", "hh_pulses"},
-    {"bd_euclidean_start", "bd_start"},
-    {"sn_euclidean_start", "sn_start"},
-    {"hh_euclidean_start", "hh_start"},
-    {"bd_clock_ratio", "bd_clock"},
-    {"sn_clock_ratio", "sn_clock"},
-    {"hh_clock_ratio", "hh_clock"},
-    {"bd_probability_pre", "bd_pre_prob"},
-    {"sn_probability_pre", "sn_pre_prob"},
-    {"hh_probability_pre", "hh_pre_prob"},
+// Rows of the full product's files for parameters this edition does not have: the voices'
+// mutes and solos before and after linear drumming, and the bender's instrument choices.
+const std::pair<const char*, const char*> kFullProductOnlyNames[] = {
     {"bd_mute_pre", "bd_pre_mute"},
     {"sn_mute_pre", "sn_pre_mute"},
     {"hh_mute_pre", "hh_pre_mute"},
     {"bd_solo_pre", "bd_pre_solo"},
     {"sn_solo_pre", "sn_pre_solo"},
     {"hh_solo_pre", "hh_pre_solo"},
-    {"linear_priority_bd", "bd_priority"},
-    {"linear_priority_sn", "sn_priority"},
-    {"linear_priority_hh", "hh_priority"},
-    {"bd_probability_post", "bd_post_prob"},
-    {"sn_probability_post", "sn_post_prob"},
-    {"hh_probability_post", "hh_post_prob"},
     {"bd_solo_post", "bd_post_solo"},
     {"sn_solo_post", "sn_post_solo"},
     {"hh_solo_post", "hh_post_solo"},
     {"bd_mute_post", "bd_post_mute"},
     {"sn_mute_post", "sn_post_mute"},
     {"hh_mute_post", "hh_post_mute"},
-    {"bd_vel_value", "bd_level"},
-    {"sn_vel_value", "sn_level"},
-    {"hh_vel_value", "hh_level"},
-    {"bd_vel_randomize", "bd_level_rand"},
-    {"sn_vel_randomize", "sn_level_rand"},
-    {"hh_vel_randomize", "hh_level_rand"},
     {"accent_bender_instrument_bd", "bd_bender"},
     {"accent_bender_instrument_sn", "sn_bender"},
     {"accent_bender_instrument_hh", "hh_bender"},
-    {"accent_bender_slider_1n", "bender_1n"},
-    {"accent_bender_slider_2n", "bender_2n"},
-    {"accent_bender_slider_4n", "bender_4n"},
-    {"accent_bender_slider_4nt", "bender_4nt"},
-    {"accent_bender_slider_8n", "bender_8n"},
 };
+
+} // namespace
+
+const std::unordered_map<std::string, std::string> kApvtsToPresetName = []
+{
+    std::unordered_map<std::string, std::string> table;
+    for (const auto& parameter : core::bindings::parameters::parameterTable)
+        if (parameter.storedName != nullptr)
+            table.emplace(parameter.id, parameter.storedName);
+    for (const auto& [id, storedName] : kFullProductOnlyNames)
+        table.emplace(id, storedName);
+    return table;
+}();
 
 const std::unordered_map<std::string, std::string>& getPresetNameToApvts()
 {
@@ -120,12 +105,15 @@ int resolveStoredClockIndex(const juce::String& text)
 
 bool isLinearPriorityParam(const juce::String& id)
 {
-    return id.startsWith("linear_priority");
+    for (const char* priority : kLinearPriorityApvtsIds)
+        if (id == priority)
+            return true;
+    return false;
 }
 
 bool isLabelledChoiceParam(const juce::String& id)
 {
-    return id == "note_duration" || id == "linear_grid" || isLinearPriorityParam(id);
+    return id == noteDurationId() || id == linearGridId() || isLinearPriorityParam(id);
 }
 
 int resolveStoredChoiceIndex(const juce::String& text, const char* const* legacy, int legacyCount,
@@ -149,11 +137,11 @@ int resolveStoredChoiceIndex(const juce::String& text, const char* const* legacy
 
 int resolveStoredChoiceIndexFor(const juce::String& id, const juce::String& text)
 {
-    if (id == "note_duration")
+    if (id == noteDurationId())
         return resolveStoredChoiceIndex(
             text, kNoteDurationLegacyLabels.data(), static_cast<int>(kNoteDurationLegacyLabels.size()),
             kNoteDurationLegacyLabels.data(), static_cast<int>(kNoteDurationLegacyLabels.size()), false);
-    if (id == "linear_grid")
+    if (id == linearGridId())
         return resolveStoredChoiceIndex(
             text, kLinearGridLegacyLabels.data(), static_cast<int>(kLinearGridLegacyLabels.size()),
             kLinearGridLiveLabels.data(), static_cast<int>(kLinearGridLiveLabels.size()), false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/ParameterIds.h"
+#include "core/bindings/parameters/ParameterIds.h"
 
 #include <juce_core/juce_core.h>
 
@@ -38,7 +38,7 @@ inline constexpr std::array<const char*, 6> kLinearPriorityLegacyLabels{
 // number below 23; -1 for anything else.
 int resolveStoredClockIndex(const juce::String& text);
 
-// "note_duration", "linear_grid", or an ID beginning with "linear_priority".
+// The note-length and linear-grid choices and the three linear priorities.
 bool isLabelledChoiceParam(const juce::String& id);
 bool isLinearPriorityParam(const juce::String& id);
 

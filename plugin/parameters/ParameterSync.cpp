@@ -1,6 +1,8 @@
 // The hand-over of parameter values to the engine: the listener raises flags on any thread,
 // and the audio thread copies the values over at the start of the next block.
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
+
+#include "core/bindings/parameters/ParameterTable.h"
 
 #include <algorithm>
 
@@ -11,51 +13,53 @@ constexpr std::uint8_t fallbackVelocityLevel = 120;
 constexpr std::uint8_t minEuclideanSteps = 2;
 constexpr std::uint8_t maxEuclideanSteps = core::modules::sequencers::EuclideanState::maxSteps;
 
-juce::String voiceId(int voice, const char* suffix)
+bool isLinearDrummingSetting(const juce::String& id)
 {
-    return juce::String(CHANNEL_NAMES[static_cast<std::size_t>(voice)]) + "_" + suffix;
-}
-
-template <typename Parameter>
-Parameter* findTyped(juce::AudioProcessorValueTreeState& state, const juce::String& id)
-{
-    return dynamic_cast<Parameter*>(state.getParameter(id));
+    namespace params = core::bindings::parameters;
+    if (id == params::idOf(params::row::linearGrid))
+        return true;
+    for (int v = 0; v < NUM_VOICES; ++v)
+        if (id == params::idOf(params::row::linearPriority.of(v)))
+            return true;
+    return false;
 }
 } // namespace
 
 void KorvelZQRMivoProcessor::findParameterHandles()
 {
-    const auto handle = [this](const juce::String& id) { return ParameterHandle::find(apvts, id); };
+    namespace row = core::bindings::parameters::row;
+    const auto handle = [this](int index)
+    { return ParameterHandle::find(apvts, core::bindings::parameters::idOf(index)); };
 
     for (int v = 0; v < NUM_VOICES; ++v)
     {
         const auto i = static_cast<std::size_t>(v);
         auto& record = voiceParams[i];
-        record.velRandomize = handle(voiceId(v, "vel_randomize"));
-        record.euclideanSteps = handle(voiceId(v, "euclidean_steps"));
-        record.euclideanPulses = handle(voiceId(v, "euclidean_pulses"));
-        record.euclideanStart = handle(voiceId(v, "euclidean_start"));
-        record.clockRatio = findTyped<juce::AudioParameterChoice>(apvts, voiceId(v, "clock_ratio"));
-        record.shift = findTyped<juce::AudioParameterFloat>(apvts, voiceId(v, "shift"));
-        record.humanize = findTyped<juce::AudioParameterFloat>(apvts, voiceId(v, "humanize"));
-        record.swing = findTyped<juce::AudioParameterFloat>(apvts, voiceId(v, "swing"));
+        record.velRandomize = handle(row::velRandomize.of(v));
+        record.euclideanSteps = handle(row::euclideanSteps.of(v));
+        record.euclideanPulses = handle(row::euclideanPulses.of(v));
+        record.euclideanStart = handle(row::euclideanStart.of(v));
+        record.clockRatio = handle(row::clockRatio.of(v));
+        record.shift = handle(row::shift.of(v));
+        record.humanize = handle(row::humanize.of(v));
+        record.swing = handle(row::swing.of(v));
 
-        densityValues[i] = handle(DENSITY_PARAM_IDS[i]);
-        chaosValues[i] = handle(voiceId(v, "chaos"));
-        engineProbabilityValues[i] = handle(voiceId(v, "engine_probability"));
-        probabilityPreValues[i] = handle(voiceId(v, "probability_pre"));
-        probabilityPostValues[i] = handle(voiceId(v, "probability_post"));
-        velValueValues[i] = handle(voiceId(v, "vel_value"));
-        noteValues[i] = handle(voiceId(v, "note"));
-        linearPriorityValues[i] = handle(LINEAR_PRIORITY_PARAM_IDS[i]);
+        densityValues[i] = handle(row::density.of(v));
+        chaosValues[i] = handle(row::chaos.of(v));
+        engineProbabilityValues[i] = handle(row::engineProbability.of(v));
+        probabilityPreValues[i] = handle(row::probabilityPre.of(v));
+        probabilityPostValues[i] = handle(row::probabilityPost.of(v));
+        velValueValues[i] = handle(row::velValue.of(v));
+        noteValues[i] = handle(row::note.of(v));
+        linearPriorityValues[i] = handle(row::linearPriority.of(v));
     }
 
-    noteDurationValue = handle("note_duration");
-    linearGridValue = handle("linear_grid");
-    topographicXValue = handle("topographic_x");
-    topographicYValue = handle("topographic_y");
-    for (std::size_t k = 0; k < VELOCITY_BENDER_SLIDER_IDS.size(); ++k)
-        benderSliderValues[k] = handle(VELOCITY_BENDER_SLIDER_IDS[k]);
+    noteDurationValue = handle(row::noteDuration);
+    linearGridValue = handle(row::linearGrid);
+    topographicXValue = handle(row::topographicX);
+    topographicYValue = handle(row::topographicY);
+    for (int k = 0; k < row::benderSliderCount; ++k)
+        benderSliderValues[static_cast<std::size_t>(k)] = handle(row::firstBenderSlider + k);
 }
 
 void KorvelZQRMivoProcessor::parameterChanged(const juce::String& parameterID, float)
@@ -63,7 +67,7 @@ void KorvelZQRMivoProcessor::parameterChanged(const juce::String& parameterID, f
     parametersDirty.exchange(true);
     if (midiMappingManager != nullptr && MidiMappingManager::MIDI_NOTE_PARAMS.contains(parameterID))
         midiMappingManager->markMappingModifiedFromAnyThread();
-    if (parameterID == "linear_grid" || parameterID.startsWith("linear_priority"))
+    if (isLinearDrummingSetting(parameterID))
         linearDirty.exchange(true);
 }
 

@@ -1,8 +1,9 @@
 // One voice's block: its own clock, both pattern sources, the blend between them, the
 // direct or shifted route and the pre gate.
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 
 #include "core/modules/events/ProbabilityGates.h"
+#include "core/modules/timing/ClockRatioLadder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,16 +17,6 @@ constexpr float directRouteTolerance = 0.05f;
 std::uint8_t noteOnStatus(int midiChannel) noexcept
 {
     return static_cast<std::uint8_t>(0x90 | (midiChannel > 0 ? std::min(midiChannel - 1, 15) : 0));
-}
-
-// A host may hand over a value that is not a number; the voice then plays the default.
-float finiteValue(const juce::AudioParameterFloat& parameter) noexcept
-{
-    const float value = parameter.get();
-    if (std::isfinite(value))
-        return value;
-    const juce::AudioProcessorParameter& base = parameter;
-    return parameter.convertFrom0to1(base.getDefaultValue());
 }
 
 bool isNoteOnWithVelocity(const std::uint8_t* data, int size) noexcept
@@ -70,8 +61,9 @@ void KorvelZQRMivoProcessor::processChannelBlock(ChannelProcessor& channel, int 
     }
 
     const core::modules::ClockInfo clock{clockPpq, clockBpm, clockIsPlaying, clockNumSamples};
-    if (params.clockRatio != nullptr)
-        chain.divider.setRatioIndex(params.clockRatio->getIndex());
+    if (params.clockRatio.exists())
+        chain.divider.setRatioIndex(
+            params.clockRatio.wholePartOr(core::modules::timing::ClockRatioLadder::unityIndex));
 
     if (voiceResetPending[v])
     {
@@ -83,16 +75,16 @@ void KorvelZQRMivoProcessor::processChannelBlock(ChannelProcessor& channel, int 
         voiceResetPending[v] = false;
     }
 
-    if (params.shift != nullptr)
+    if (params.shift.exists())
     {
-        const float shift = finiteValue(*params.shift);
+        const float shift = params.shift.valueOr(core::modules::timing::ClockChain::centreShift);
         shiftBuffer.setShift(shift);
         chain.shift = shift;
     }
-    if (params.humanize != nullptr)
-        shiftBuffer.setHumanize(finiteValue(*params.humanize));
-    if (params.swing != nullptr)
-        chain.swing.setSwingAmount(finiteValue(*params.swing));
+    if (params.humanize.exists())
+        shiftBuffer.setHumanize(params.humanize.valueOr(0.0f));
+    if (params.swing.exists())
+        chain.swing.setSwingAmount(params.swing.valueOr(0.0f));
 
     const auto r = chain.process(clock, currentSampleRate, numSamples);
     shiftBuffer.setBpm(r.clock.bpm);
@@ -179,9 +171,8 @@ void KorvelZQRMivoProcessor::processChannelBlock(ChannelProcessor& channel, int 
 
     if (!blendedMidi.isEmpty())
     {
-        const float shift = params.shift != nullptr ? finiteValue(*params.shift)
-                                                    : core::modules::timing::ClockChain::centreShift;
-        const float humanize = params.humanize != nullptr ? finiteValue(*params.humanize) : 0.0f;
+        const float shift = params.shift.valueOr(core::modules::timing::ClockChain::centreShift);
+        const float humanize = params.humanize.valueOr(0.0f);
         const bool direct =
             std::abs(shift - core::modules::timing::ClockChain::centreShift) < directRouteTolerance &&
             humanize < directRouteTolerance;

@@ -217,10 +217,10 @@ public:
         ParameterHandle euclideanSteps;
         ParameterHandle euclideanPulses;
         ParameterHandle euclideanStart;
-        juce::AudioParameterChoice* clockRatio = nullptr;
-        juce::AudioParameterFloat* shift = nullptr;
-        juce::AudioParameterFloat* humanize = nullptr;
-        juce::AudioParameterFloat* swing = nullptr;
+        ParameterHandle clockRatio;
+        ParameterHandle shift;
+        ParameterHandle humanize;
+        ParameterHandle swing;
     };
     std::array<VoiceParameters, NUM_VOICES> voiceParams;
     ParameterHandle linearGridValue;

@@ -1,6 +1,6 @@
 // The audio thread's routine: every block turns queued auditions, the parameters and the
 // clock into the block's MIDI.
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 
 #include "core/modules/events/ProbabilityGates.h"
 
@@ -382,13 +382,9 @@ std::int64_t KorvelZQRMivoProcessor::noteLengthSamples() const MIVO_NONBLOCKING
     const double samplesPerQuarter = currentSampleRate * 60.0 / tempo;
 
     double quarters = fallbackNoteDurationQuarters;
-    const float raw = noteDurationValue.valueOr(-1.0f);
-    if (std::isfinite(raw))
-    {
-        const float index = std::trunc(raw);
-        if (index >= 0.0f && index < static_cast<float>(noteDurationQuarters.size()))
-            quarters = noteDurationQuarters[static_cast<std::size_t>(index)];
-    }
+    const int index = noteDurationValue.wholePartOr(-1);
+    if (index >= 0 && index < static_cast<int>(noteDurationQuarters.size()))
+        quarters = noteDurationQuarters[static_cast<std::size_t>(index)];
     const double length = samplesPerQuarter * quarters;
     if (!(length > 0.0))
         return 0;

@@ -1,5 +1,7 @@
 #include "tools/mivo-render/ParameterListing.h"
 
+#include "core/bindings/parameters/ParameterTable.h"
+
 #include <locale>
 
 namespace mivo::render
@@ -8,14 +10,9 @@ namespace mivo::render
 void writeParameterValues(std::ostream& out, KorvelZQRMivoProcessor& processor)
 {
     const auto previousLocale = out.imbue(std::locale::classic());
-    for (auto* each : processor.getParameters())
-    {
-        const auto* parameter = dynamic_cast<const juce::RangedAudioParameter*>(each);
-        if (parameter == nullptr)
-            continue;
-        const auto id = parameter->getParameterID();
-        out << id << '=' << processor.apvts.getRawParameterValue(id)->load() << '\n';
-    }
+    for (const auto& row : core::bindings::parameters::parameterTable)
+        if (const auto* value = processor.apvts.getRawParameterValue(row.id))
+            out << row.id << '=' << value->load() << '\n';
     out.imbue(previousLocale);
 }
 

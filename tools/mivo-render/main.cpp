@@ -5,6 +5,7 @@
 
 #include "core/bindings/filesystem/AtomicFileWriter.h"
 #include "core/bindings/filesystem/SafeReaders.h"
+#include "core/bindings/parameters/ParameterTable.h"
 #include "core/modules/SeedSource.h"
 
 #include <iostream>
@@ -24,6 +25,8 @@ std::optional<std::string> applyParameterValues(KorvelZQRMivoProcessor& processo
 {
     for (const auto& [id, value] : options.parameterValues)
     {
+        if (core::bindings::parameters::indexOf(id) < 0)
+            return id;
         auto* parameter = processor.apvts.getParameter(juce::String(id));
         if (parameter == nullptr)
             return id;

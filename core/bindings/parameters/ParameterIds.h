@@ -1,26 +1,48 @@
 #pragma once
 
+#include "core/bindings/parameters/ParameterTable.h"
+
 #include <array>
 
-// Identifier tables shared by the processor and the editor. Voices are indexed 0 (kick),
-// 1 (snare) and 2 (hi-hat) everywhere.
-inline constexpr int NUM_VOICES = 3;
+// Identifier tables shared by the processor and the editor, read from the parameter table.
+// Voices are indexed 0 (kick), 1 (snare) and 2 (hi-hat) everywhere.
+inline constexpr int NUM_VOICES = core::bindings::parameters::voiceCount;
 
 inline constexpr std::array<const char*, NUM_VOICES> CHANNEL_NAMES{"bd", "sn", "hh"};
 inline constexpr std::array<const char*, NUM_VOICES> CHANNEL_DISPLAY_NAMES{"BD", "SN", "HH"};
 
-// The snare's density keeps its historical "sd" spelling; stored presets and states use it.
-inline constexpr std::array<const char*, NUM_VOICES> DENSITY_PARAM_IDS{"density_bd", "density_sd",
-                                                                       "density_hh"};
+namespace core::bindings::parameters::detail
+{
+constexpr std::array<const char*, voiceCount> idsOf(VoiceRows rows)
+{
+    return {idOf(rows.of(0)), idOf(rows.of(1)), idOf(rows.of(2))};
+}
 
-inline constexpr std::array<const char*, NUM_VOICES> LINEAR_PRIORITY_PARAM_IDS{
-    "linear_priority_bd", "linear_priority_sn", "linear_priority_hh"};
+constexpr std::array<int, voiceCount> wholeDefaultsOf(VoiceRows rows)
+{
+    return {static_cast<int>(rowAt(rows.of(0)).defaultValue),
+            static_cast<int>(rowAt(rows.of(1)).defaultValue),
+            static_cast<int>(rowAt(rows.of(2)).defaultValue)};
+}
 
-inline constexpr std::array<const char*, 5> VELOCITY_BENDER_SLIDER_IDS{
-    "accent_bender_slider_1n", "accent_bender_slider_2n", "accent_bender_slider_4n",
-    "accent_bender_slider_4nt", "accent_bender_slider_8n"};
+constexpr std::array<const char*, row::benderSliderCount> benderSliderIds()
+{
+    std::array<const char*, row::benderSliderCount> ids{};
+    for (int k = 0; k < row::benderSliderCount; ++k)
+        ids[static_cast<std::size_t>(k)] = idOf(row::firstBenderSlider + k);
+    return ids;
+}
+} // namespace core::bindings::parameters::detail
 
-// Kick, snare and closed hi-hat in the General MIDI drum map.
-inline constexpr std::array<int, NUM_VOICES> DEFAULT_VOICE_NOTES{36, 38, 42};
+inline constexpr auto DENSITY_PARAM_IDS =
+    core::bindings::parameters::detail::idsOf(core::bindings::parameters::row::density);
 
-inline constexpr int NUM_PARAMETERS = 57;
+inline constexpr auto LINEAR_PRIORITY_PARAM_IDS =
+    core::bindings::parameters::detail::idsOf(core::bindings::parameters::row::linearPriority);
+
+inline constexpr auto VELOCITY_BENDER_SLIDER_IDS = core::bindings::parameters::detail::benderSliderIds();
+
+inline constexpr auto DEFAULT_VOICE_NOTES =
+    core::bindings::parameters::detail::wholeDefaultsOf(core::bindings::parameters::row::note);
+
+inline constexpr int NUM_PARAMETERS = core::bindings::parameters::parameterCount;
