@@ -1,12 +1,11 @@
-#include "managers/PresetFile.h"
+#include "managers/presets/PresetFile.h"
 
-#include "managers/PresetManager.h"
-#include "managers/PresetNameTable.h"
+#include "managers/presets/PresetManager.h"
+#include "managers/presets/PresetNameTable.h"
 
 #include "core/bindings/filesystem/NumberParsing.h"
 #include "core/bindings/filesystem/SafeReaders.h"
 #include "core/modules/timing/ClockRatioLadder.h"
-#include "plugin/PluginProcessor.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -225,7 +224,7 @@ std::unique_ptr<juce::XmlElement> PresetManager::createPresetXml() const
     root->setAttribute("presetVersion", presetfile::presetVersion);
 
     const auto bpm =
-        files::finiteOr(processor.internalClockBpm.load(), static_cast<float>(presetfile::defaultTempo));
+        files::finiteOr(processor.getInternalTempo(), static_cast<float>(presetfile::defaultTempo));
     root->setAttribute("bpm", static_cast<int>(std::trunc(bpm)));
 
     if (currentAuthor.isNotEmpty())
@@ -235,7 +234,7 @@ std::unique_ptr<juce::XmlElement> PresetManager::createPresetXml() const
         root->createNewChildElement("Description")
             ->addTextElement(currentDescription.substring(0, maxDescriptionLength));
 
-    for (auto* each : processor.getParameters())
+    for (auto* each : processor.getParameterList())
     {
         const auto* parameter = dynamic_cast<const juce::RangedAudioParameter*>(each);
         if (parameter == nullptr || !isWrittenParameter(parameter->getParameterID()))
@@ -249,8 +248,8 @@ std::unique_ptr<juce::XmlElement> PresetManager::createPresetXml() const
 
     auto* chaos = root->createNewChildElement("PARAM");
     chaos->setAttribute("id", presetfile::chaosRowName);
-    chaos->setAttribute("value", processor.chaosMode.load() == 1 ? presetfile::hardwareChaosText
-                                                                 : presetfile::ownChaosText);
+    chaos->setAttribute("value", processor.getChaosMode() == 1 ? presetfile::hardwareChaosText
+                                                               : presetfile::ownChaosText);
     return root;
 }
 
@@ -277,8 +276,7 @@ bool PresetManager::loadPresetFromFile(const juce::File& file)
         if (id == presetfile::chaosRowName)
         {
             // Exact: "hardware" in other letters selects the own mode.
-            processor.chaosMode.exchange(text == presetfile::hardwareChaosText ? 1 : 0);
-            processor.parametersDirty.exchange(true);
+            processor.setChaosMode(text == presetfile::hardwareChaosText ? 1 : 0);
             chaosRowSeen = true;
             continue;
         }
@@ -313,17 +311,13 @@ bool PresetManager::loadPresetFromFile(const juce::File& file)
     }
 
     if (!chaosRowSeen)
-    {
-        processor.chaosMode.exchange(0);
-        processor.parametersDirty.exchange(true);
-    }
-    processor.flushRequested.exchange(true);
+        processor.setChaosMode(0);
+    processor.requestFlush();
 
     // Inside a plug-in host the host owns the tempo.
     if (processor.isStandalone())
     {
-        processor.internalClockBpm.exchange(static_cast<float>(presetfile::tempoFromAttribute(root)));
-        processor.parametersDirty.exchange(true);
+        processor.setInternalTempo(static_cast<float>(presetfile::tempoFromAttribute(root)));
     }
 
     currentAuthor = root.getStringAttribute("author");

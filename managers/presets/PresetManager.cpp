@@ -1,10 +1,9 @@
-#include "managers/PresetManager.h"
+#include "managers/presets/PresetManager.h"
 
-#include "managers/FactoryContentInstaller.h"
-#include "managers/StorageManager.h"
+#include "managers/storage/FactoryContentInstaller.h"
+#include "managers/storage/StorageManager.h"
 
 #include "core/bindings/filesystem/SafePaths.h"
-#include "plugin/PluginProcessor.h"
 
 #include <FactoryPresetData.h>
 
@@ -42,7 +41,7 @@ std::vector<juce::File> childrenOf(const juce::File& folder, int whatToFind)
 
 } // namespace
 
-PresetManager::PresetManager(juce::AudioProcessorValueTreeState& state, KorvelZQRMivoProcessor& owner)
+PresetManager::PresetManager(juce::AudioProcessorValueTreeState& state, ProcessorAccess& owner)
     : processor(owner)
     , parameters(state)
 {

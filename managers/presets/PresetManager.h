@@ -1,13 +1,13 @@
 #pragma once
 
+#include "managers/ProcessorAccess.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
-
-class KorvelZQRMivoProcessor;
 
 // The presets the user can reach by name: the scanned list of the factory and user preset
 // folders, the current preset (file, name, category, author, description, tutorial-card
@@ -49,7 +49,7 @@ public:
 
     // Creates the data folders, installs the factory presets when their version is not yet
     // installed and scans both preset roots.
-    PresetManager(juce::AudioProcessorValueTreeState& parameters, KorvelZQRMivoProcessor& processor);
+    PresetManager(juce::AudioProcessorValueTreeState& parameters, ProcessorAccess& processor);
 
     // Rebuilds the list: every preset directly in a root or in a first-level folder of it.
     void scanUserPresets();
@@ -76,7 +76,7 @@ public:
     void setCurrentPreset(const juce::File& file);
 
     // The processor whose parameters the presets set.
-    KorvelZQRMivoProcessor& getProcessor() const { return processor; }
+    ProcessorAccess& getProcessor() const { return processor; }
 
     juce::File getFactoryPresetDirectory() const { return legacyFactoryDirectory; }
     // Tests point the legacy folder somewhere of their own.
@@ -113,7 +113,7 @@ private:
     bool step(int direction);
     void applyTutorialLayout(const juce::XmlElement& root);
 
-    KorvelZQRMivoProcessor& processor;
+    ProcessorAccess& processor;
     juce::AudioProcessorValueTreeState& parameters;
     std::vector<PresetInfo> presets;
     juce::File legacyFactoryDirectory{legacyFactoryPresetPath};

@@ -1,10 +1,9 @@
-#include "managers/PresetRandomizer.h"
+#include "managers/presets/PresetRandomizer.h"
 
 #include "core/bindings/filesystem/SafeReaders.h"
-#include "managers/PresetFile.h"
-#include "managers/PresetManager.h"
-#include "managers/PresetNameTable.h"
-#include "plugin/PluginProcessor.h"
+#include "managers/presets/PresetFile.h"
+#include "managers/presets/PresetManager.h"
+#include "managers/presets/PresetNameTable.h"
 
 #include <memory>
 #include <optional>
@@ -73,7 +72,7 @@ void randomize(PresetManager& manager, juce::int64 seed)
     if (pool.empty())
         return;
 
-    for (auto* each : manager.getProcessor().getParameters())
+    for (auto* each : manager.getProcessor().getParameterList())
     {
         auto* parameter = dynamic_cast<juce::RangedAudioParameter*>(each);
         if (parameter == nullptr)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "plugin/ActivityEvent.h"
-#include "plugin/ChannelProcessor.h"
-#include "plugin/MivoNoteSink.h"
-#include "plugin/Nonblocking.h"
-#include "plugin/ParameterHandle.h"
-#include "plugin/ParameterIds.h"
+#include "core/bindings/parameters/ParameterIds.h"
+#include "plugin/parameters/ParameterHandle.h"
+#include "plugin/processor/ActivityEvent.h"
+#include "plugin/processor/ChannelProcessor.h"
+#include "plugin/processor/MivoNoteSink.h"
+#include "plugin/processor/Nonblocking.h"
 
 #include "core/bindings/midi/MidiOutputBackend.h"
 #include "core/bindings/midi/MidiShiftBuffer.h"
@@ -22,10 +22,11 @@
 #include "core/modules/timing/ClockChain.h"
 #include "core/modules/timing/InternalClockController.h"
 #include "core/modules/velocity/VelocityBenderController.h"
-#include "managers/ColorScheme.h"
-#include "managers/MidiMappingManager.h"
-#include "managers/PresetManager.h"
-#include "managers/ThemeManager.h"
+#include "managers/ProcessorAccess.h"
+#include "managers/kits/MidiMappingManager.h"
+#include "managers/presets/PresetManager.h"
+#include "managers/themes/ColorScheme.h"
+#include "managers/themes/ThemeManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -41,7 +42,8 @@
 // The instrument's processor: owns the 57 parameters, the rhythm engine, the content
 // managers and the MIDI outputs, and turns every audio block's clock into MIDI notes.
 class KorvelZQRMivoProcessor : public juce::AudioProcessor,
-                               public juce::AudioProcessorValueTreeState::Listener
+                               public juce::AudioProcessorValueTreeState::Listener,
+                               public ProcessorAccess
 {
 public:
     using MivoNoteSink = ::MivoNoteSink;
@@ -117,15 +119,44 @@ public:
     // Message thread only; built on first use and owned until teardown.
     core::bindings::update::UpdateCheck& getUpdateCheck();
 
-    bool isStandalone() const { return wrapperType == wrapperType_Standalone; }
+    bool isStandalone() const override { return wrapperType == wrapperType_Standalone; }
+
+    const juce::Array<juce::AudioProcessorParameter*>& getParameterList() const override
+    {
+        return getParameters();
+    }
 
     // Standalone only: records the preset manager's current preset in the program's own
     // settings file and saves it at once, so that the next start loads it again.
-    void saveLastPresetToStandaloneProperties();
+    void saveLastPresetToStandaloneProperties() override;
+
+    // --- Settings that change together with what depends on them; every writer uses these ---
+
+    // Any thread: 1 selects the classic "HARDWARE" chaos, anything else the own mode. The grid
+    // engines take it at the next block.
+    void setChaosMode(int mode) override;
+    int getChaosMode() const override { return chaosMode.load(); }
+
+    // Any thread: the internal clock's tempo, kept within 40..240 BPM; a value that is not
+    // finite changes nothing. The clock takes it at the next block.
+    void setInternalTempo(float bpm) override;
+    float getInternalTempo() const override { return internalClockBpm.load(); }
+
+    // Any thread: the next block first ends every sounding and waiting note.
+    void requestFlush() override { flushRequested.exchange(true); }
 
     // Switches the activity LEDs: stores the choice (and, in the standalone, saves it in the
     // program's own settings file), then tells the editor through a posted call.
     void setBeatMonitorEnabled(bool enabled);
+
+    // Message thread: switches the XY map's animation and, in the standalone, saves the
+    // choice in the program's own settings file at once.
+    void setXyMapAnimation(bool enabled);
+
+    // Message thread: makes the named theme current (an empty name changes nothing). The
+    // standalone saves the name in its own settings file at once; then the colour scheme is
+    // loaded and the editor told.
+    void selectTheme(const juce::String& name);
 
     // --- Members, in the order their teardown must reverse ---
 
@@ -286,7 +317,7 @@ public:
     void sendBlockToMidiOutput(const juce::MidiBuffer& midi) noexcept MIVO_NONBLOCKING;
 
     // Follows a chosen device that is unplugged and plugged in again; standalone only.
-    // Defined in plugin/OutputDeviceWatcher.h.
+    // Defined in plugin/midi-output/OutputDeviceWatcher.h.
     class OutputDeviceWatcher;
 
     // Outlives every device it opened.
@@ -344,6 +375,9 @@ private:
     // Standalone start-up: the program's own settings file, and the preset it names.
     void readStandaloneSettings();
     void loadStartupPreset();
+
+    // Loads the current theme's colour scheme and tells the editor, synchronously.
+    void applyCurrentTheme();
 
     void registerParameterListeners();
     void removeParameterListeners();

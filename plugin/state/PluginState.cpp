@@ -6,11 +6,11 @@
 // The block comes from outside (a host, a file, the wrapper's settings), so every value is
 // read as text and checked: numbers that are not finite count as missing, integers
 // saturate, and values are clamped to their ranges before anything uses them.
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 
 #include "core/bindings/filesystem/NumberParsing.h"
 #include "core/bindings/filesystem/SafeReaders.h"
-#include "managers/KitMappingFile.h"
+#include "managers/kits/KitMappingFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -237,7 +237,7 @@ void KorvelZQRMivoProcessor::setStateInformation(const void* data, int sizeInByt
     if (const auto sync = readNumber(state, internalClockSyncKey))
         internalClockSync.store(static_cast<float>(std::clamp(*sync, 0.0, 1.0)));
     if (const auto bpm = readNumber(state, internalClockBpmKey))
-        internalClockBpm.store(
+        setInternalTempo(
             static_cast<float>(std::clamp(*bpm, core::modules::timing::InternalClockController::minBpm,
                                           core::modules::timing::InternalClockController::maxBpm)));
 
@@ -287,16 +287,10 @@ void KorvelZQRMivoProcessor::setStateInformation(const void* data, int sizeInByt
         currentThemeName = *theme;
 
     // A state without a chaos type runs the program's own mode.
-    chaosMode.store(
+    setChaosMode(
         readText(state, chaosTypeKey).value_or(juce::String()) == hardwareChaosType ? hardwareChaosMode : 0);
-    parametersDirty.store(true);
 
-    if (themeManager != nullptr)
-    {
-        themeManager->loadTheme(currentThemeName, colorScheme);
-        if (onThemeChanged)
-            onThemeChanged(currentThemeName);
-    }
+    applyCurrentTheme();
 
     if (const auto width = readInteger(state, editorWidthKey))
         editorWidth.store(*width);

@@ -1,11 +1,11 @@
 // The standalone's own settings file: the user's display choices and the last preset,
 // carried from one run to the next. Every other build leaves it unconfigured.
-#include "plugin/PluginProcessor.h"
+#include "plugin/processor/PluginProcessor.h"
 
 #include "core/bindings/filesystem/NumberParsing.h"
 #include "core/bindings/filesystem/SafeReaders.h"
 #include "core/bindings/filesystem/Trash.h"
-#include "managers/StorageManager.h"
+#include "managers/storage/StorageManager.h"
 
 namespace
 {
@@ -40,6 +40,19 @@ bool readFlag(const juce::PropertiesFile& settings, const char* key, bool fallba
     if (!settings.containsKey(key))
         return fallback;
     return core::bindings::filesystem::parseIntSaturating(settings.getValue(key)) != 0;
+}
+
+// Standalone only: a user's choice is saved at once, so that a crash never loses it.
+void saveSetting(const KorvelZQRMivoProcessor& processor, juce::ApplicationProperties& properties,
+                 const char* key, const juce::var& value)
+{
+    if (!processor.isStandalone())
+        return;
+    if (auto* settings = userSettingsOf(properties))
+    {
+        settings->setValue(key, value);
+        settings->saveIfNeeded();
+    }
 }
 
 } // namespace
@@ -112,13 +125,7 @@ void KorvelZQRMivoProcessor::saveLastPresetToStandaloneProperties()
 void KorvelZQRMivoProcessor::setBeatMonitorEnabled(bool enabled)
 {
     beatMonitor.store(enabled ? 1.0f : 0.0f);
-
-    if (isStandalone())
-        if (auto* settings = userSettingsOf(appProperties))
-        {
-            settings->setValue(beatMonitorKey, enabled);
-            settings->saveIfNeeded();
-        }
+    saveSetting(*this, appProperties, beatMonitorKey, enabled);
 
     // Posted, so the editor hears of it after the toggle's own handling has finished.
     if (onBeatMonitorChanged)
@@ -128,4 +135,19 @@ void KorvelZQRMivoProcessor::setBeatMonitorEnabled(bool enabled)
                 if (self.onBeatMonitorChanged)
                     self.onBeatMonitorChanged(enabled);
             });
+}
+
+void KorvelZQRMivoProcessor::setXyMapAnimation(bool enabled)
+{
+    xyMapAnimation.exchange(enabled);
+    saveSetting(*this, appProperties, xyMapAnimationKey, enabled);
+}
+
+void KorvelZQRMivoProcessor::selectTheme(const juce::String& name)
+{
+    if (name.isEmpty())
+        return;
+    currentThemeName = name;
+    saveSetting(*this, appProperties, themeNameKey, name);
+    applyCurrentTheme();
 }

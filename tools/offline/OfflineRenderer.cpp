@@ -51,9 +51,8 @@ OfflineRenderer::OfflineRenderer(KorvelZQRMivoProcessor& p, RenderSettings s)
     }
     else
     {
-        // As the settings overlay sets the tempo: stored, then picked up by the parameter sync.
-        processor.internalClockBpm.store(static_cast<float>(settings.bpm));
-        processor.parametersDirty.store(true);
+        // As the settings overlay sets the tempo; the parameter sync hands it to the clock.
+        processor.setInternalTempo(static_cast<float>(settings.bpm));
     }
 
     processor.setPlayConfigDetails(0, 2, settings.sampleRate, settings.blockSize);

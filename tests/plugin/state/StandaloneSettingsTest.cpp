@@ -1,6 +1,6 @@
 // The standalone's own settings file: where it lies, what the constructor reads from it,
-// and what the beat-monitor switch writes into it.
-#include "plugin/PluginProcessor.h"
+// and what the beat-monitor, XY-animation and theme switches write into it.
+#include "plugin/processor/PluginProcessor.h"
 
 #include "core/bindings/filesystem/Trash.h"
 #include "tests/support/MessagePump.h"
@@ -268,4 +268,52 @@ TEST_F(StandaloneSettings, AnUnreadableFileThatCannotBeMovedLeavesTheRunWithoutS
     processor->setBeatMonitorEnabled(false);
     processor.reset();
     EXPECT_EQ(settingsFile().loadFileAsString(), text) << "left as it was";
+}
+
+TEST_F(StandaloneSettings, TheXyAnimationSwitchSavesAtOnce)
+{
+    auto processor = mivo::offline::createProcessor(ClockSource::internal);
+    processor->setXyMapAnimation(false);
+    EXPECT_FALSE(processor->xyMapAnimation.load());
+    EXPECT_EQ(savedKeys()["xy_map_animation"], "0");
+    processor->setXyMapAnimation(true);
+    EXPECT_TRUE(processor->xyMapAnimation.load());
+    EXPECT_EQ(savedKeys()["xy_map_animation"], "1");
+}
+
+TEST_F(StandaloneSettings, AThemeChoiceSavesAtOnceLoadsItsColoursAndTellsTheEditor)
+{
+    auto processor = mivo::offline::createProcessor(ClockSource::internal);
+    std::vector<juce::String> told;
+    processor->onThemeChanged = [&told](const juce::String& name) { told.push_back(name); };
+
+    ColorScheme expected;
+    ASSERT_NE(processor->themeManager, nullptr);
+    processor->themeManager->loadTheme("Light", expected);
+    ASSERT_NE(expected.background, processor->colorScheme.background);
+
+    processor->selectTheme("Light");
+    EXPECT_EQ(processor->currentThemeName, "Light");
+    EXPECT_EQ(savedKeys()["theme_name"], "Light");
+    EXPECT_EQ(processor->colorScheme.background, expected.background);
+    EXPECT_EQ(told, std::vector<juce::String>{"Light"});
+
+    // No theme has an empty name: nothing changes.
+    processor->selectTheme({});
+    EXPECT_EQ(processor->currentThemeName, "Light");
+    EXPECT_EQ(savedKeys()["theme_name"], "Light");
+    EXPECT_EQ(told.size(), 1u);
+}
+
+TEST_F(StandaloneSettings, ThePluginsSwitchesChangeNoFile)
+{
+    writeSettings(keys({{"xy_map_animation", "1"}, {"theme_name", "Dark"}}));
+    const auto before = settingsFile().loadFileAsString();
+
+    auto plugin = mivo::offline::createProcessor(ClockSource::host);
+    plugin->setXyMapAnimation(false);
+    plugin->selectTheme("Light");
+    EXPECT_FALSE(plugin->xyMapAnimation.load());
+    EXPECT_EQ(plugin->currentThemeName, "Light");
+    EXPECT_EQ(settingsFile().loadFileAsString(), before);
 }
