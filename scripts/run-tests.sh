@@ -7,6 +7,7 @@
 # short libFuzzer run of the saved-state reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/check-layers.sh
 
 # ccache (when installed) keys on paths relative to the clone, so any clone reuses the cache.
 export CCACHE_BASEDIR="$PWD"
