@@ -71,7 +71,19 @@ void KorvelZQRMivoProcessor::processChannelBlock(ChannelProcessor& channel, int 
 
     const core::modules::ClockInfo clock{clockPpq, clockBpm, clockIsPlaying, clockNumSamples};
     if (params.clockRatio != nullptr)
+    {
+        const int previousRatio = chain.divider.getRatioIndex();
         chain.divider.setRatioIndex(params.clockRatio->getIndex());
+        // A slower ratio moves the voice back in its pattern, by up to several of its own
+        // steps; the walks' hold would keep it silent until it passed the old step again.
+        if (chain.divider.getRatioIndex() != previousRatio)
+        {
+            if (channel.grid != nullptr)
+                channel.grid->forgetStepHold();
+            if (euclideanState != nullptr)
+                euclideanState->voices[v].forgetStepHold();
+        }
+    }
 
     if (voiceResetPending[v])
     {
