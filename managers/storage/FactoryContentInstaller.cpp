@@ -1,12 +1,15 @@
 #include "managers/storage/FactoryContentInstaller.h"
 
 #include "core/bindings/filesystem/AtomicFileWriter.h"
+#include "core/bindings/filesystem/SafePaths.h"
 #include "core/bindings/filesystem/SafeReaders.h"
+#include "core/bindings/filesystem/Trash.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -58,91 +61,153 @@ juce::File toFile(const fs::path& path)
     return juce::File(juce::String::fromUTF8(path.c_str()));
 }
 
-// Follows every link; empty when the path cannot be resolved (a dangling link).
-std::string realPathOf(const fs::path& path)
+fs::path toPath(const juce::File& file)
 {
-    std::error_code error;
-    const auto real = fs::canonical(path, error);
-    return error ? std::string() : real.string();
+    return fs::path(file.getFullPathName().toStdString());
 }
 
-bool liesInside(const std::string& realPath, const std::string& realRoot)
-{
-    if (realPath.empty() || realRoot.empty() || realPath.size() <= realRoot.size() ||
-        realPath.compare(0, realRoot.size(), realRoot) != 0)
-        return false;
-    return realRoot.back() == '/' || realPath[realRoot.size()] == '/';
-}
-
-// Every entry at any depth below folder. A link to a folder is reported but not entered,
-// so a user's link to a folder elsewhere never exposes that folder's files to deletion.
-template <typename Visit>
-void forEachEntryBelow(const fs::path& folder, Visit&& visit)
+fs::file_status statusOf(const fs::path& path)
 {
     std::error_code error;
-    fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error);
-    for (const fs::recursive_directory_iterator end; !error && entry != end; entry.increment(error))
-        visit(*entry);
+    return fs::symlink_status(path, error);
 }
 
-bool isXmlFile(const fs::directory_entry& entry)
+// The folder, made a real one: a link standing in its place goes to the Trash (its target
+// is never touched) and a missing folder is created. False when it is still not a real
+// folder, so nothing may be written into it.
+bool makeRealFolder(const juce::File& folder)
 {
-    std::error_code error;
-    return !entry.is_directory(error) && hasXmlExtension(entry.path());
+    if (fs::is_symlink(statusOf(toPath(folder))))
+        files::moveToTrash(folder);
+    if (!fs::exists(statusOf(toPath(folder))))
+        folder.createDirectory();
+    return fs::is_directory(statusOf(toPath(folder)));
+}
+
+// True when the file may be replaced in place: no link stands there (one that does goes to
+// the Trash first, so a write never replaces a user's link or reaches its target).
+bool clearLinkAt(const juce::File& file)
+{
+    if (fs::is_symlink(statusOf(toPath(file))))
+        files::moveToTrash(file);
+    return !fs::is_symlink(statusOf(toPath(file)));
+}
+
+// Every path a manifest of an earlier installation lists below targetDir; lines that could
+// name anything outside it are ignored. An unreadable or missing manifest lists nothing.
+std::set<juce::String> filesListedIn(const juce::File& manifestFile, const juce::File& targetDir)
+{
+    std::set<juce::String> listed;
+    const auto manifest = files::readTextFile(manifestFile);
+    if (manifest.status != files::ReadStatus::ok)
+        return listed;
+    for (const auto& line : juce::StringArray::fromLines(manifest.text))
+        if (hasXmlExtension(line))
+            if (const auto file = files::resolveInside(targetDir, line))
+                listed.insert(file->getFullPathName());
+    return listed;
 }
 
 bool holdsXmlFile(const fs::path& folder)
 {
-    bool found = false;
-    forEachEntryBelow(folder, [&](const fs::directory_entry& entry) { found = found || isXmlFile(entry); });
-    return found;
+    std::error_code error;
+    fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error);
+    for (const fs::recursive_directory_iterator end; !error && entry != end; entry.increment(error))
+        if (!fs::is_directory(entry->symlink_status(error)) && hasXmlExtension(entry->path()))
+            return true;
+    return false;
 }
 
-void removeStaleFiles(const fs::path& root, const std::set<juce::String>& expectedPaths)
+// Brings the target folder in step with the family after the writes. What the program
+// carries stays; what an earlier installation carried and this one does not is deleted;
+// everything else the folder should lose (a user's ".xml" file, a folder that holds none
+// of the program's files) goes to the Trash whole, so nothing of the user's is destroyed.
+// Links are never followed: a link is kept, or moved to the Trash itself.
+class FolderTidy
 {
-    std::vector<fs::path> stale;
-    forEachEntryBelow(root,
-                      [&](const fs::directory_entry& entry)
-                      {
-                          if (isXmlFile(entry) &&
-                              expectedPaths.count(toFile(entry.path()).getFullPathName()) == 0)
-                              stale.push_back(entry.path());
-                      });
-
-    const auto realRoot = realPathOf(root);
-    for (const auto& path : stale)
+public:
+    FolderTidy(const std::set<juce::String>& carriedFiles, std::set<juce::String> listedBefore,
+               const juce::File& targetDir)
+        : carried(carriedFiles)
+        , retired(std::move(listedBefore))
     {
-        std::error_code error;
-        if (liesInside(realPathOf(path), realRoot))
-            fs::remove(path, error);
+        for (const auto& path : carried)
+            retired.erase(path);
+        const auto addFoldersOnTheWay = [&](const juce::String& path)
+        {
+            for (auto folder = juce::File(path).getParentDirectory(); folder.isAChildOf(targetDir);
+                 folder = folder.getParentDirectory())
+                folders.insert(folder.getFullPathName());
+        };
+        std::for_each(carried.begin(), carried.end(), addFoldersOnTheWay);
+        std::for_each(retired.begin(), retired.end(), addFoldersOnTheWay);
     }
-}
 
-void removeFoldersWithoutXml(const fs::path& root)
-{
-    std::vector<fs::path> folders;
-    forEachEntryBelow(root,
-                      [&](const fs::directory_entry& entry)
-                      {
-                          std::error_code error;
-                          if (entry.is_directory(error) && !entry.is_symlink(error))
-                              folders.push_back(entry.path());
-                      });
-
-    // Deepest first, so a folder whose sub-folders all go is judged after they have gone.
-    std::stable_sort(folders.begin(), folders.end(),
-                     [](const fs::path& a, const fs::path& b)
-                     { return a.native().size() > b.native().size(); });
-
-    const auto realRoot = realPathOf(root);
-    for (const auto& folder : folders)
+    void tidy(const fs::path& folder, bool isTarget)
     {
+        std::vector<fs::path> entries;
         std::error_code error;
-        if (fs::exists(fs::symlink_status(folder, error)) && !holdsXmlFile(folder) &&
-            liesInside(realPathOf(folder), realRoot))
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+            entries.push_back(entry->path());
+
+        for (const auto& path : entries)
+        {
+            const auto file = toFile(path);
+            const auto name = file.getFullPathName();
+            const auto status = statusOf(path);
+            if (fs::is_directory(status)) // a link to a folder is not one here
+            {
+                if (folders.count(name) != 0)
+                    tidy(path, false);
+                else
+                    setAside(path);
+            }
+            else if (hasXmlExtension(path) && carried.count(name) == 0)
+            {
+                if (retired.count(name) != 0 && !fs::is_symlink(status))
+                    fs::remove(path, error);
+                else
+                    files::moveToTrash(file);
+            }
+        }
+
+        if (!isTarget && !holdsXmlFile(folder))
+            setAside(folder);
+    }
+
+private:
+    // A folder of nothing but empty folders is simply removed; one with anything else in it
+    // goes to the Trash whole.
+    static void setAside(const fs::path& folder)
+    {
+        if (holdsOnlyFolders(folder))
+        {
+            std::error_code error;
             fs::remove_all(folder, error);
+        }
+        else
+        {
+            files::moveToTrash(toFile(folder));
+        }
     }
-}
+
+    static bool holdsOnlyFolders(const fs::path& folder)
+    {
+        std::error_code error;
+        fs::recursive_directory_iterator entry(folder, error);
+        for (const fs::recursive_directory_iterator end; !error && entry != end; entry.increment(error))
+        {
+            const auto status = entry->symlink_status(error);
+            if (error || !fs::is_directory(status))
+                return false;
+        }
+        return !error;
+    }
+
+    const std::set<juce::String>& carried;
+    std::set<juce::String> retired; // listed by the last installation, no longer carried
+    std::set<juce::String> folders; // every folder on the way to a carried or retired file
+};
 
 void ensureFolder(const juce::File& folder)
 {
@@ -157,7 +222,12 @@ void FactoryContentInstaller::installIfNeeded(const EmbeddedSet& set, const juce
     if (isInstalled(versionFile))
         return;
 
-    ensureFolder(targetDir);
+    // Read before it is rewritten: it tells the program's own earlier files from the user's.
+    auto listedBefore = filesListedIn(manifestFile, targetDir);
+
+    // Nothing is written through a link, nor is anything below one tidied.
+    if (!makeRealFolder(targetDir))
+        return;
 
     juce::StringArray manifestLines;
     std::set<juce::String> expectedPaths;
@@ -178,10 +248,12 @@ void FactoryContentInstaller::installIfNeeded(const EmbeddedSet& set, const juce
                 parts.remove(part);
 
         auto folder = targetDir;
+        bool folderReady = true;
         for (const auto& folderName : parts)
+        {
             folder = literalChild(folder, folderName);
-        if (folder != targetDir && !folder.exists())
-            folder.createDirectory();
+            folderReady = makeRealFolder(folder) && folderReady;
+        }
 
         // Recorded before writing, so a failed write never makes an installed file stale.
         parts.add(fileName);
@@ -193,12 +265,11 @@ void FactoryContentInstaller::installIfNeeded(const EmbeddedSet& set, const juce
         const char* data =
             set.getNamedResource != nullptr ? set.getNamedResource(set.namedResourceList[i], size) : nullptr;
         if (data != nullptr && size > 0 && allWritten)
-            allWritten = files::writeFileAtomically(file, data, static_cast<size_t>(size)).wasOk();
+            allWritten = folderReady && clearLinkAt(file) &&
+                         files::writeFileAtomically(file, data, static_cast<size_t>(size)).wasOk();
     }
 
-    const fs::path root(targetDir.getFullPathName().toStdString());
-    removeStaleFiles(root, expectedPaths);
-    removeFoldersWithoutXml(root);
+    FolderTidy(expectedPaths, std::move(listedBefore), targetDir).tidy(toPath(targetDir), true);
 
     ensureFolder(manifestFile.getParentDirectory());
     const auto manifest = manifestLines.joinIntoString("\n").replace("\n", "\r\n");

@@ -5,8 +5,10 @@
 // Copies one family of factory files carried in the program image into its folder in the
 // data folder, once per content version, and keeps that folder in step with the family:
 // every factory file is rewritten, factory files no longer carried are deleted and emptied
-// folders removed. A version marker in "Config" makes later starts skip the work; a
-// manifest lists the files installed.
+// folders removed. Whatever else the folder holds that it should lose is the user's and goes
+// to the Trash whole. A version marker in "Config" makes later starts skip the work; a
+// manifest lists the files installed, and the next installation reads it to tell the
+// program's earlier files from the user's.
 class FactoryContentInstaller
 {
 public:
@@ -34,11 +36,13 @@ public:
     static constexpr const char* themesManifestFileName = ".factory_themes_manifest";
 
     // Does nothing when versionFile marks the family installed. Otherwise writes every ".xml"
-    // file of the set into targetDir, stopping the writes at the first failure, deletes
-    // other ".xml" files below targetDir and folders left without any, writes the manifest
-    // and, only when every write succeeded, the marker; the next call after a failure starts
-    // again. Symbolic links below targetDir are never followed, and nothing whose real path
-    // lies outside targetDir is deleted. Reports nothing: success shows in the marker alone.
+    // file of the set into targetDir, stopping the writes at the first failure; deletes the
+    // files that manifestFile listed and the set no longer carries; moves every other ".xml"
+    // file below targetDir, and every folder holding none of the set's files, to the Trash;
+    // writes the manifest and, only when every write succeeded, the marker; the next call
+    // after a failure starts again. Nothing is done through a symbolic link: a link standing
+    // where targetDir or one of its folders or files belongs goes to the Trash itself and a
+    // real folder or file takes its place. Reports nothing: success shows in the marker alone.
     static void installIfNeeded(const EmbeddedSet& set, const juce::File& targetDir,
                                 const juce::File& versionFile, const juce::File& manifestFile);
 

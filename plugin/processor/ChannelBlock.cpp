@@ -62,8 +62,20 @@ void KorvelZQRMivoProcessor::processChannelBlock(ChannelProcessor& channel, int 
 
     const core::modules::ClockInfo clock{clockPpq, clockBpm, clockIsPlaying, clockNumSamples};
     if (params.clockRatio.exists())
+    {
+        const int previousRatio = chain.divider.getRatioIndex();
         chain.divider.setRatioIndex(
             params.clockRatio.wholePartOr(core::modules::timing::ClockRatioLadder::unityIndex));
+        // A slower ratio moves the voice back in its pattern, by up to several of its own
+        // steps; the walks' hold would keep it silent until it passed the old step again.
+        if (chain.divider.getRatioIndex() != previousRatio)
+        {
+            if (channel.grid != nullptr)
+                channel.grid->forgetStepHold();
+            if (euclideanState != nullptr)
+                euclideanState->voices[v].forgetStepHold();
+        }
+    }
 
     if (voiceResetPending[v])
     {

@@ -35,6 +35,9 @@ struct EuclideanState
             lastStep = noStep;
             hold.reset();
         }
+        // Lets the walk enter a step behind the one it reached, as after a new clock ratio;
+        // `lastStep` stays, so the step the walk stands on is not played again.
+        void forgetStepHold() noexcept { hold.reset(); }
     };
 
     // Walks one voice's pattern over numSamples samples from position ppq (quarter notes) at

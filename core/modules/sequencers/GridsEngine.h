@@ -67,6 +67,10 @@ public:
     // whatever step it lands on.
     void resetForTransport() noexcept;
 
+    // Lets the walk enter a step behind the one it reached, as after a new clock ratio; the
+    // current step index stays, so the step the walk stands on is not played again.
+    void forgetStepHold() noexcept { hold.reset(); }
+
     std::uint8_t x = 128;
     std::uint8_t y = 128;
     std::array<std::uint8_t, numVoices> density{};

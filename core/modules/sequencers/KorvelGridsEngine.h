@@ -34,6 +34,13 @@ public:
 
     void resetForTransport() noexcept;
 
+    // GridsEngine::forgetStepHold for both walks.
+    void forgetStepHold() noexcept
+    {
+        classic.forgetStepHold();
+        hold.reset();
+    }
+
     // The outcome of the last evaluated step of the walk that `mode` selects.
     const std::array<std::uint8_t, GridsEngine::numVoices>& selectedHitState() const noexcept;
 

@@ -35,6 +35,9 @@ struct StepRun
 // sixteenths) or when its earlier-shift is turned down (at most 945/1920 of a quarter note,
 // under 2 sixteenths). Such a walk waits until it is past the step it had reached; a move
 // further back, like a host's jump (which resets the walk anyway), walks from where it lands.
+// A new clock ratio is no such back-move: it puts the voice at a new place in its pattern,
+// where the step under it is due at once, so the owner forgets the hold then (`reset`) but
+// keeps the walk's last step index, which alone decides whether that step is a new one.
 struct StepHold
 {
     static constexpr std::int64_t none = INT64_MIN;

@@ -1,6 +1,7 @@
 #include "managers/storage/FactoryContentInstaller.h"
 
 #include "core/bindings/filesystem/AtomicFileWriter.h"
+#include "core/bindings/filesystem/Trash.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <EmptyFamilyData.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -71,6 +73,29 @@ juce::MemoryBlock bytesOf(const juce::File& file)
     juce::MemoryBlock block;
     file.loadFileAsData(block);
     return block;
+}
+
+// Every file below folder (links followed) by its relative path, with its text.
+std::map<juce::String, juce::String> contentsBelow(const juce::File& folder)
+{
+    std::map<juce::String, juce::String> contents;
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, true, "*"))
+        contents[file.getRelativePathFrom(folder)] = file.loadFileAsString();
+    return contents;
+}
+
+// The item the Trash took from `original`, found through its info file; a path that does
+// not exist when the Trash holds nothing from there.
+juce::File trashedFrom(const juce::File& original)
+{
+    const auto trash = core::bindings::filesystem::getTrashDirectory();
+    for (const auto& info :
+         trash.getChildFile("info").findChildFiles(juce::File::findFiles, false, "*.trashinfo"))
+        for (const auto& line : juce::StringArray::fromLines(info.loadFileAsString()))
+            if (line.startsWith("Path=") &&
+                juce::URL::removeEscapeChars(line.substring(5)) == original.getFullPathName())
+                return juce::File(trash.getFullPathName() + "/files/" + info.getFileNameWithoutExtension());
+    return trash.getChildFile("nothing from " + original.getFileName());
 }
 
 class Installer : public testing::Test
@@ -203,12 +228,19 @@ TEST_F(Installer, ReinstallKeepsTheFolderInStepWithTheFamily)
     install();
 
     EXPECT_EQ(bytesOf(installed(0)), embeddedBytes("60s (D).xml"));
+    // What the program never carried leaves the folder for the Trash, each folder whole.
     EXPECT_FALSE(strayTop.exists());
-    EXPECT_FALSE(strayDeep.exists());
-    EXPECT_FALSE(target.getChildFile("[Factory] Complex/Deeper").exists());
+    EXPECT_EQ(trashedFrom(strayTop).loadFileAsString(), "stray");
+    const auto deeper = strayDeep.getParentDirectory();
+    EXPECT_FALSE(deeper.exists());
+    EXPECT_EQ(trashedFrom(deeper).getChildFile("Stray.xml").loadFileAsString(), "stray");
     EXPECT_EQ(notesBesideXml.loadFileAsString(), "kept");
-    EXPECT_FALSE(target.getChildFile("[Factory] Old").exists());
+    const auto old = target.getChildFile("[Factory] Old");
+    EXPECT_FALSE(old.exists());
+    EXPECT_EQ(trashedFrom(old).getChildFile("Sub/notes.txt").loadFileAsString(), "goes");
+    // Folders of nothing but folders hold nothing to keep.
     EXPECT_FALSE(target.getChildFile("[Factory] Empty").exists());
+    EXPECT_FALSE(trashedFrom(target.getChildFile("[Factory] Empty")).exists());
     EXPECT_EQ(bytesOf(versionFile), juce::MemoryBlock("1.0", 3));
 }
 
@@ -318,7 +350,10 @@ TEST_F(Installer, LinksToFoldersElsewhereAreNeverFollowed)
     EXPECT_TRUE(outside.getChildFile("Empty").isDirectory());
     EXPECT_EQ(ownFile.loadFileAsString(), "single");
     EXPECT_TRUE(target.getChildFile("[Factory] Linked").isSymbolicLink());
-    EXPECT_TRUE(target.getChildFile("Linked File.xml").isSymbolicLink());
+    EXPECT_TRUE(target.getChildFile("Notes Link").isSymbolicLink());
+    // A link named like a preset is no factory file: the link itself goes to the Trash.
+    EXPECT_FALSE(target.getChildFile("Linked File.xml").existsAsFile());
+    EXPECT_EQ(trashedFrom(target.getChildFile("Linked File.xml")).getLinkedTarget(), ownFile);
     EXPECT_EQ(bytesOf(versionFile), juce::MemoryBlock("1.0", 3));
 }
 
@@ -357,4 +392,180 @@ TEST_F(Installer, ALeadingTildeIsANameNotAHomeFolder)
     const juce::File expected(target.getFullPathName() + "/~Tilde/~Kit.xml");
     EXPECT_EQ(expected.loadFileAsString(), "<KitMapping/>");
     EXPECT_EQ(manifestFile.loadFileAsString(), "~Tilde/~Kit.xml");
+}
+
+// A reinstall (a new content version, or a marker lost with a deleted or damaged "Config")
+// replaces only the files the program carries; what the user left in a factory folder goes
+// to the Trash whole, never lost.
+TEST_F(Installer, AReinstallMovesTheUsersOwnFilesAndFoldersToTheTrashWhole)
+{
+    enum class Config
+    {
+        newContentVersion, // marker and manifest of the earlier installation still there
+        deleted,
+    };
+    for (const auto config : {Config::newContentVersion, Config::deleted})
+    {
+        home.path().getChildFile(".local/share/Trash").deleteRecursively();
+        target.deleteRecursively();
+        install();
+        if (config == Config::deleted)
+            versionFile.getParentDirectory().deleteRecursively();
+        else
+            make(versionFile, "0.9");
+
+        const std::map<juce::String, juce::String> usersFiles{
+            {"My Groove.xml", "my groove"},
+            {"[Factory] Complex/My Beat.xml", "my beat"},
+            {"[Factory] Complex/notes.txt", "notes beside factory files"},
+            {"My Folder/notes.txt", "notes"},
+            {"My Folder/Sub/deep.txt", "deep"},
+            {"[Factory] Complex/Mine/Take 1.xml", "take 1"},
+            {"[Factory] Complex/Mine/Sub/deep.txt", "deep too"},
+        };
+        for (const auto& [path, text] : usersFiles)
+            make(target.getChildFile(path), text);
+
+        install();
+
+        const auto context = config == Config::deleted ? "Config deleted" : "new content version";
+        for (int line = 0; line < static_cast<int>(std::size(syntheticManifestLines)); ++line)
+            EXPECT_TRUE(installed(line).existsAsFile()) << context << ": " << syntheticManifestLines[line];
+        EXPECT_EQ(bytesOf(versionFile), juce::MemoryBlock("1.0", 3)) << context;
+
+        // A user's file of another kind beside factory files stays where it is.
+        EXPECT_EQ(target.getChildFile("[Factory] Complex/notes.txt").loadFileAsString(),
+                  "notes beside factory files")
+            << context;
+        // Single files go as they are, folders with everything in them.
+        const std::pair<const char*, std::map<juce::String, juce::String>> trashed[] = {
+            {"My Groove.xml", {{"", "my groove"}}},
+            {"[Factory] Complex/My Beat.xml", {{"", "my beat"}}},
+            {"My Folder", {{"notes.txt", "notes"}, {"Sub/deep.txt", "deep"}}},
+            {"[Factory] Complex/Mine", {{"Take 1.xml", "take 1"}, {"Sub/deep.txt", "deep too"}}},
+        };
+        for (const auto& [path, contents] : trashed)
+        {
+            const auto original = target.getChildFile(path);
+            EXPECT_FALSE(original.exists()) << context << ": " << path;
+            const auto inTrash = trashedFrom(original);
+            if (contents.size() == 1 && contents.begin()->first.isEmpty())
+                EXPECT_EQ(inTrash.loadFileAsString(), contents.begin()->second) << context << ": " << path;
+            else
+                EXPECT_EQ(contentsBelow(inTrash), contents) << context << ": " << path;
+        }
+    }
+}
+
+TEST_F(Installer, NamesDifferingFromAFactoryFileOnlyInCaseAreTheUsers)
+{
+    const auto lowerInit = make(target.getChildFile("[Factory] init.xml"), "my init");
+    const auto otherExtension = make(target.getChildFile("LOUD.xml"), "my loud");
+    const auto otherFolder = make(target.getChildFile("[factory] complex/A Boom.xml"), "my boom");
+
+    install();
+
+    EXPECT_EQ(bytesOf(target.getChildFile("[Factory] Init.xml")), embeddedBytes("[Factory] Init.xml"));
+    EXPECT_EQ(bytesOf(target.getChildFile("LOUD.XML")), embeddedBytes("LOUD.XML"));
+    EXPECT_EQ(bytesOf(target.getChildFile("[Factory] Complex/A Boom.xml")),
+              embeddedBytes("[Factory] Complex__A Boom.xml"));
+
+    for (const auto& file : {lowerInit, otherExtension})
+        EXPECT_FALSE(file.exists()) << file.getFileName();
+    EXPECT_EQ(trashedFrom(lowerInit).loadFileAsString(), "my init");
+    EXPECT_EQ(trashedFrom(otherExtension).loadFileAsString(), "my loud");
+    EXPECT_FALSE(otherFolder.getParentDirectory().exists());
+    EXPECT_EQ(trashedFrom(otherFolder.getParentDirectory()).getChildFile("A Boom.xml").loadFileAsString(),
+              "my boom");
+}
+
+// The earlier manifest names the program's own files; those it no longer carries are deleted.
+// Lines that would reach outside the factory folder, or back into it by "..", name nothing.
+TEST_F(Installer, FilesOnlyAnEarlierInstallationCarriedAreDeleted)
+{
+    make(manifestFile, "60s (D).xml\r\nRetired.xml\r\n[Factory] Retired/Old.xml\r\n[Factory] Gone/Old.xml\r\n"
+                       "../User/Mine.xml\r\n[Factory] Complex/../Sneaky.xml\r\n./Dotted.xml\r\n" +
+                           data.getChildFile("Presets/Absolute.xml").getFullPathName());
+    const auto retiredTop = make(target.getChildFile("Retired.xml"), "old factory file");
+    const auto retiredDeep = make(target.getChildFile("[Factory] Retired/Old.xml"), "old factory file");
+    make(target.getChildFile("[Factory] Retired/notes.txt"), "the user's notes");
+    const auto retiredAlone = make(target.getChildFile("[Factory] Gone/Old.xml"), "old factory file");
+    const auto userOutside = make(data.getChildFile("Presets/User/Mine.xml"), "user preset");
+    const auto absolute = make(data.getChildFile("Presets/Absolute.xml"), "user preset");
+    const auto sneaky = make(target.getChildFile("Sneaky.xml"), "sneaky");
+    const auto dotted = make(target.getChildFile("Dotted.xml"), "dotted");
+
+    install();
+
+    for (const auto& file : {retiredTop, retiredDeep, retiredAlone})
+    {
+        EXPECT_FALSE(file.exists()) << file.getFullPathName();
+        EXPECT_FALSE(trashedFrom(file).exists()) << file.getFullPathName();
+    }
+    // The folder kept the user's notes, so it goes to the Trash with them alone.
+    EXPECT_EQ(contentsBelow(trashedFrom(target.getChildFile("[Factory] Retired"))),
+              (std::map<juce::String, juce::String>{{"notes.txt", "the user's notes"}}));
+    EXPECT_FALSE(target.getChildFile("[Factory] Gone").exists());
+    EXPECT_FALSE(trashedFrom(target.getChildFile("[Factory] Gone")).exists());
+
+    EXPECT_EQ(userOutside.loadFileAsString(), "user preset");
+    EXPECT_EQ(absolute.loadFileAsString(), "user preset");
+    EXPECT_EQ(trashedFrom(sneaky).loadFileAsString(), "sneaky");
+    EXPECT_EQ(trashedFrom(dotted).loadFileAsString(), "dotted");
+}
+
+// A factory folder, sub-folder or file that is a link is replaced as a link: the link goes to
+// the Trash, a real folder or file takes its place, and what it pointed at stays untouched.
+TEST_F(Installer, LinksWhereFactoryContentBelongsAreReplacedAndTheirTargetsLeftAlone)
+{
+    const auto elsewhere = home.path().getChildFile("Elsewhere");
+    for (const auto& [path, text] : std::map<juce::String, juce::String>{
+             {"Mine.xml", "mine"},
+             {"notes.txt", "notes"},
+             {"Sub/deep.txt", "deep"},
+             {"[Factory] Init.xml", "my own init"},
+             {"[Factory] Complex/A Boom.xml", "my own boom"},
+             {"[Factory] Complex/Mine.xml", "mine too"},
+         })
+        make(elsewhere.getChildFile("Factory/" + path), text);
+    make(elsewhere.getChildFile("Complex/A Boom.xml"), "a boom of my own");
+    make(elsewhere.getChildFile("Complex/Other.xml"), "other");
+    make(elsewhere.getChildFile("Init.xml"), "an init of my own");
+    const auto before = contentsBelow(elsewhere);
+
+    // The factory folder itself a link.
+    target.getParentDirectory().createDirectory();
+    ASSERT_TRUE(elsewhere.getChildFile("Factory").createSymbolicLink(target, false));
+    install();
+
+    EXPECT_TRUE(target.isDirectory());
+    EXPECT_FALSE(target.isSymbolicLink());
+    EXPECT_EQ(trashedFrom(target).getLinkedTarget(), elsewhere.getChildFile("Factory"));
+    EXPECT_EQ(contentsBelow(elsewhere), before);
+
+    // A factory sub-folder and a factory file as links.
+    versionFile.deleteFile();
+    target.getChildFile("[Factory] Complex").deleteRecursively();
+    target.getChildFile("[Factory] Init.xml").deleteFile();
+    ASSERT_TRUE(elsewhere.getChildFile("Complex").createSymbolicLink(target.getChildFile("[Factory] Complex"),
+                                                                     false));
+    ASSERT_TRUE(elsewhere.getChildFile("Init.xml")
+                    .createSymbolicLink(target.getChildFile("[Factory] Init.xml"), false));
+    install();
+
+    for (int line = 0; line < static_cast<int>(std::size(syntheticManifestLines)); ++line)
+    {
+        EXPECT_TRUE(installed(line).existsAsFile()) << syntheticManifestLines[line];
+        EXPECT_FALSE(installed(line).isSymbolicLink()) << syntheticManifestLines[line];
+    }
+    EXPECT_FALSE(target.getChildFile("[Factory] Complex").isSymbolicLink());
+    EXPECT_EQ(bytesOf(target.getChildFile("[Factory] Complex/A Boom.xml")),
+              embeddedBytes("[Factory] Complex__A Boom.xml"));
+    EXPECT_EQ(bytesOf(target.getChildFile("[Factory] Init.xml")), embeddedBytes("[Factory] Init.xml"));
+    EXPECT_EQ(trashedFrom(target.getChildFile("[Factory] Complex")).getLinkedTarget(),
+              elsewhere.getChildFile("Complex"));
+    EXPECT_EQ(trashedFrom(target.getChildFile("[Factory] Init.xml")).getLinkedTarget(),
+              elsewhere.getChildFile("Init.xml"));
+    EXPECT_EQ(contentsBelow(elsewhere), before);
+    EXPECT_EQ(bytesOf(versionFile), juce::MemoryBlock("1.0", 3));
 }

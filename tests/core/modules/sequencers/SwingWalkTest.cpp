@@ -172,3 +172,46 @@ TEST(SwingWalk, AResetWalkPlaysTheStepItLandsOnAgain)
     euclid.voices[0].resetWalk();
     EXPECT_EQ(euclid.processVoice(0, offsets.data(), 8, 32, 1.5, 120.0, true), 2); // steps 6, 7
 }
+
+// A new clock ratio puts a voice back in its pattern; its owner then forgets the hold. The
+// step under the new position is entered at once, unless it is the step the walk stands on.
+TEST(SwingWalk, AForgottenHoldEntersAStepBehindButNotTheOneTheWalkStandsOn)
+{
+    sequencers::EuclideanState euclid;
+    euclid.voices[0].pulses = 16;
+    euclid.voices[0].dirty = true;
+    euclid.sampleRate = 128.0; // 16 samples per sixteenth at 120 BPM
+
+    std::array<std::int32_t, 8> offsets{};
+    EXPECT_EQ(euclid.processVoice(0, offsets.data(), 8, 64, 1.0, 120.0, true), 4); // steps 4..7
+    euclid.voices[0].forgetStepHold();
+    EXPECT_EQ(euclid.processVoice(0, offsets.data(), 8, 8, 1.8, 120.0, true), 0);   // still step 7
+    EXPECT_EQ(euclid.processVoice(0, offsets.data(), 8, 32, 1.25, 120.0, true), 2); // steps 5, 6
+    EXPECT_EQ(offsets[0], 0);
+    EXPECT_EQ(offsets[1], 16);
+}
+
+TEST(SwingWalk, AForgottenHoldLetsBothGridWalksEnterAStepBehind)
+{
+    for (std::uint8_t mode : {std::uint8_t{0}, sequencers::KorvelGridsEngine::classicMode})
+    {
+        sequencers::KorvelGridsEngine grid(1234u);
+        grid.sampleRate = grid.classic.sampleRate = 128.0;
+        grid.mode = mode;
+        grid.x = grid.classic.x = 0;
+        grid.y = grid.classic.y = 128; // node 0 alone: on step 6 all three voices have a level
+        grid.density = {255, 255, 255};
+        grid.classic.density = grid.density;
+
+        std::array<sequencers::GridsHit, 16> hits{};
+        grid.processBlock(hits.data(), 16, 64, 1.0, 120.0, true); // steps 4..7
+        grid.forgetStepHold();
+        EXPECT_EQ(grid.processBlock(hits.data(), 16, 8, 1.8, 120.0, true), 0) << int(mode);
+        // Step 5 is silent on node 0; step 6 fires every voice at its first sample.
+        ASSERT_EQ(grid.processBlock(hits.data(), 16, 32, 1.25, 120.0, true), 3) << int(mode);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(hits[static_cast<std::size_t>(i)].offset, 16) << int(mode);
+        EXPECT_EQ(grid.lastStep, 6);
+        EXPECT_EQ(grid.classic.lastStep, 6);
+    }
+}
