@@ -105,10 +105,7 @@ int resolveStoredClockIndex(const juce::String& text)
 
 bool isLinearPriorityParam(const juce::String& id)
 {
-    for (const char* priority : kLinearPriorityApvtsIds)
-        if (id == priority)
-            return true;
-    return false;
+    return id.startsWith("linear_priority");
 }
 
 bool isLabelledChoiceParam(const juce::String& id)
