@@ -19,6 +19,7 @@ juce_add_plugin(KorvelZQRMivo
     NEEDS_WEB_BROWSER FALSE
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+add_subdirectory(gui)
 add_subdirectory(plugin)
 add_subdirectory(managers)
 add_subdirectory(core/bindings)
