@@ -1,11 +1,11 @@
 #include "plugin/PluginProcessor.h"
 
+#include "gui/editor/KorvelZQRMivoEditor.h"
 #include "managers/StorageManager.h"
 #include "plugin/JackClientMessages.h"
 #include "plugin/ListenedParameters.h"
 #include "plugin/MidiChannelHooks.h"
 #include "plugin/OutputDeviceWatcher.h"
-#include "plugin/PluginEditor.h"
 
 namespace
 {

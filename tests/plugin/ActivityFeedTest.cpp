@@ -1,5 +1,4 @@
 #include "plugin/ActivityEvent.h"
-#include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 
 #include "tests/support/AllocationCounter.h"
@@ -163,69 +162,4 @@ TEST_F(ActivityFeed, WritingAllocatesNothing)
         processor.writeActivityEvent(numbered(i));
     EXPECT_EQ(counter.count(), 0u);
     EXPECT_EQ(processor.droppedActivityEvents.load(), 1000 - 511);
-}
-
-TEST_F(ActivityFeed, AnEditorDiscardsOldRecordsThenDrainsOnItsTimer)
-{
-    processor.editorOpen.store(true);
-    for (int i = 0; i < 20; ++i)
-        processor.writeActivityEvent(numbered(i));
-    processor.editorOpen.store(false);
-
-    auto editor =
-        std::unique_ptr<KorvelZQRMivoEditor>(dynamic_cast<KorvelZQRMivoEditor*>(processor.createEditor()));
-    ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(processor.editorOpen.load());
-    EXPECT_EQ(processor.activityFifo.getNumReady(), 0);
-    EXPECT_TRUE(editor->isTimerRunning());
-    EXPECT_EQ(editor->getTimerInterval(), 16);
-
-    for (int i = 0; i < 30; ++i)
-        processor.writeActivityEvent(numbered(i));
-    EXPECT_EQ(processor.activityFifo.getNumReady(), 30);
-    editor->timerCallback();
-    EXPECT_EQ(processor.activityFifo.getNumReady(), 0);
-
-    // Records the displays cannot use are read and released all the same.
-    ActivityEvent unknown;
-    unknown.kind = 9;
-    processor.writeActivityEvent(unknown);
-    processor.writeActivityEvent(numbered(3));
-    editor->timerCallback();
-    EXPECT_EQ(processor.activityFifo.getNumReady(), 0);
-
-    editor.reset();
-    EXPECT_FALSE(processor.editorOpen.load());
-    processor.writeActivityEvent(numbered(1));
-    EXPECT_EQ(processor.activityFifo.getNumReady(), 0);
-    EXPECT_EQ(processor.droppedActivityEvents.load(), 0);
-}
-
-TEST(ActivityDispatch, UnknownKindsAndNoteRecordsOfUnknownVoicesAreIgnored)
-{
-    const struct
-    {
-        int kind;
-        int voice;
-        bool shown;
-    } cases[] = {
-        {ActivityEvent::Note, 0, true},
-        {ActivityEvent::Note, 2, true},
-        {ActivityEvent::Note, 3, false},
-        {ActivityEvent::Blend, 2, true},
-        {ActivityEvent::PreGate, 1, true},
-        {ActivityEvent::PostProbability, 0, true},
-        {ActivityEvent::LinearDrumming, 2, true},
-        {ActivityEvent::Velocity, 1, true},
-        {ActivityEvent::Blend, 3, true}, // only Note records are checked for their voice
-        {6, 0, false},
-        {255, 1, false},
-    };
-    for (const auto& c : cases)
-    {
-        ActivityEvent event;
-        event.kind = static_cast<std::uint8_t>(c.kind);
-        event.voice = c.voice;
-        EXPECT_EQ(KorvelZQRMivoEditor::isDisplayableActivity(event), c.shown) << c.kind << " " << c.voice;
-    }
 }

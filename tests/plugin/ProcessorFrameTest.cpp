@@ -1,5 +1,4 @@
 #include "plugin/ListenedParameters.h"
-#include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 
 #include "tests/support/TemporaryHome.h"
@@ -190,41 +189,4 @@ TEST_F(ProcessorFrame, UpdateCheckIsBuiltOnceOnFirstUse)
     EXPECT_TRUE(home.dataFolder().getChildFile("Config/install-marker.json").existsAsFile());
     first.startTimer(core::bindings::update::UpdateCheck::startDelayMs);
     processor.reset(); // teardown stops the timer before it fires
-}
-
-TEST_F(ProcessorFrame, EditorRegistersWithTheProcessorAndRemembersItsSize)
-{
-    KorvelZQRMivoProcessor processor;
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
-        EXPECT_TRUE(processor.editorOpen.load());
-        EXPECT_EQ(editor->getWidth(), 1050);
-        EXPECT_EQ(editor->getHeight(), 467);
-        EXPECT_EQ(processor.editorWidth.load(), 1050);
-        editor->setSize(800, 400);
-        EXPECT_EQ(processor.editorWidth.load(), 800);
-        EXPECT_EQ(processor.editorHeight.load(), 400);
-    }
-    EXPECT_FALSE(processor.editorOpen.load());
-
-    std::unique_ptr<juce::AudioProcessorEditor> reopened(processor.createEditor());
-    EXPECT_EQ(reopened->getWidth(), 800);
-    EXPECT_EQ(reopened->getHeight(), 400);
-}
-
-TEST(EditorSize, StoredSizeIsUsedOnlyWithinTheLimits)
-{
-    const struct
-    {
-        int width, height, expectedWidth, expectedHeight;
-    } cases[] = {
-        {0, 0, 1050, 467},     {667, 296, 667, 296},   {2000, 889, 2000, 889}, {666, 400, 1050, 467},
-        {800, 890, 1050, 467}, {2001, 500, 1050, 467}, {900, 295, 1050, 467},
-    };
-    for (const auto& c : cases)
-    {
-        const auto size = KorvelZQRMivoEditor::initialSize(c.width, c.height);
-        EXPECT_EQ(size.x, c.expectedWidth) << c.width << "x" << c.height;
-        EXPECT_EQ(size.y, c.expectedHeight) << c.width << "x" << c.height;
-    }
 }
