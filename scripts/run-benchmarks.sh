@@ -9,6 +9,7 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DMIVO_BUILD_TESTS=OFF -DMIVO_BUILD_BENCHMARKS=ON
 cmake --build build/release
 
-for bench in build/release/benchmarks/mivo_core_benchmarks build/release/benchmarks/mivo_benchmarks; do
+for bench in build/release/benchmarks/mivo_core_benchmarks build/release/benchmarks/mivo_benchmarks \
+    build/release/benchmarks/mivo_gui_benchmarks; do
     [ -x "$bench" ] && "$bench" "$@"
 done

@@ -1,6 +1,6 @@
 #include "plugin/processor/PluginProcessor.h"
 
-#include "gui/editor/PluginEditor.h"
+#include "gui/editor/KorvelZQRMivoEditor.h"
 #include "managers/storage/StorageManager.h"
 #include "plugin/midi-output/JackClientMessages.h"
 #include "plugin/midi-output/MidiChannelHooks.h"

@@ -118,6 +118,8 @@ public:
 
     // Message thread only; built on first use and owned until teardown.
     core::bindings::update::UpdateCheck& getUpdateCheck();
+    // The update check when something has built it, else null; never builds it.
+    core::bindings::update::UpdateCheck* getUpdateCheckIfBuilt() const { return updateCheck.get(); }
 
     bool isStandalone() const override { return wrapperType == wrapperType_Standalone; }
 

@@ -1,0 +1,330 @@
+#include "gui/editor/KorvelZQRMivoEditor.h"
+
+#include "gui/editor/LayoutGrid.h"
+#include "gui/look/Fonts.h"
+#include "gui/look/SchemeColourId.h"
+#include "gui/look/SchemeColours.h"
+#include "gui/platform/StandaloneWindowStyle.h"
+#include "managers/browser/MidiMappingMenuAdapter.h"
+#include "managers/browser/PresetMenuAdapter.h"
+#include "managers/storage/StorageManager.h"
+#include "plugin/processor/PluginProcessor.h"
+
+#include <iostream>
+#include <set>
+
+namespace
+{
+// Hides the control surface under the settings overlay.
+class SettingsMaskComponent : public juce::Component
+{
+public:
+    void paint(juce::Graphics& g) override { g.fillAll(findSchemeColour(*this, SchemeColourId::background)); }
+};
+
+juce::File configFolder()
+{
+    return StorageManager::getInstance().getDataDirectory().getChildFile("Config");
+}
+} // namespace
+
+class KorvelZQRMivoEditor::DelayedStep : public juce::Timer
+{
+public:
+    DelayedStep(int delayMs, std::function<void()> stepToRun)
+        : step(std::move(stepToRun))
+    {
+        startTimer(delayMs);
+    }
+
+    ~DelayedStep() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        step();
+    }
+
+private:
+    std::function<void()> step;
+};
+
+void KorvelZQRMivoEditor::BrowserMask::paint(juce::Graphics& g)
+{
+    g.fillAll(findSchemeColour(*this, SchemeColourId::background));
+}
+
+bool KorvelZQRMivoEditor::BrowserBackdrop::hitTest(int, int)
+{
+    return false;
+}
+
+KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
+    : juce::AudioProcessorEditor(p)
+    , processor(p)
+{
+    if (builtInSchemeFailedFlag.load())
+        std::cerr << builtInThemeWarning << std::endl;
+
+    mivoLookAndFeel.applyScheme(processor.colorScheme);
+    setLookAndFeel(&mivoLookAndFeel);
+    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface(Fonts::getRegularTypeface());
+
+    guiRoot.setComponentID(guiRootId);
+    addAndMakeVisible(guiRoot);
+
+    const auto size = initialSize(processor.editorWidth.load(), processor.editorHeight.load());
+    setSize(size.x, size.y);
+    setResizable(true, isStandalone());
+    setResizeLimits(minWidth, minHeight, maxWidth, maxHeight);
+    getConstrainer()->setFixedAspectRatio(aspectRatio);
+    setOpaque(true);
+    if (isStandalone())
+        setWantsKeyboardFocus(true);
+
+    installUpdateCheck();
+
+    settingsMask = std::make_unique<SettingsMaskComponent>();
+    guiRoot.addChildComponent(*settingsMask);
+
+    if (processor.presetManager != nullptr)
+        processor.presetManager->onPresetStateChanged = [safe = SafePointer<KorvelZQRMivoEditor>(this)]
+        {
+            if (auto* editor = safe.getComponent())
+                editor->presetChanged();
+        };
+
+    openActivityFeed();
+    createBrowserLayers();
+    createMenuAdapters();
+    takeCurrentTutorialLayout();
+
+    resized();
+    applyColorScheme();
+
+    if (isStandalone())
+    {
+        titleBarStepTimer = std::make_unique<DelayedStep>(titleBarStepDelayMs, [this] { titleBarStep(); });
+        focusStepTimer = std::make_unique<DelayedStep>(focusStepDelayMs, [this] { takeFocusUnlessInside(); });
+    }
+}
+
+KorvelZQRMivoEditor::~KorvelZQRMivoEditor()
+{
+    processor.editorOpen.store(false);
+    stopTimer();
+
+    processor.onBeatMonitorChanged = nullptr;
+    processor.onThemeChanged = nullptr;
+    processor.onStateRestored = nullptr;
+    if (processor.presetManager != nullptr)
+        processor.presetManager->onPresetStateChanged = nullptr;
+    if (processor.midiMappingManager != nullptr)
+        processor.midiMappingManager->onMappingStateChanged = nullptr;
+    if (auto* check = processor.getUpdateCheckIfBuilt())
+        check->onResult = nullptr;
+
+    setLookAndFeel(nullptr);
+}
+
+void KorvelZQRMivoEditor::installUpdateCheck()
+{
+    auto& check = processor.getUpdateCheck();
+    check.onResult =
+        [safe = SafePointer<KorvelZQRMivoEditor>(this)](const core::bindings::update::UpdateCheckResult&)
+    {
+        if (auto* editor = safe.getComponent())
+            editor->updateResult();
+    };
+    check.startTimer(core::bindings::update::UpdateCheck::startDelayMs);
+}
+
+void KorvelZQRMivoEditor::openActivityFeed()
+{
+    // Records written while no editor was open describe moments nobody saw.
+    processor.discardWaitingActivity();
+    processor.editorOpen.store(true);
+    startTimer(activityTimerMs);
+}
+
+void KorvelZQRMivoEditor::createBrowserLayers()
+{
+    browserBackdrop = std::make_unique<BrowserBackdrop>();
+    guiRoot.addChildComponent(*browserBackdrop);
+    browserMask = std::make_unique<BrowserMask>();
+    guiRoot.addChildComponent(*browserMask);
+}
+
+void KorvelZQRMivoEditor::createMenuAdapters()
+{
+    if (processor.presetManager != nullptr)
+        presetMenuAdapter = std::make_unique<PresetMenuAdapter>(
+            *processor.presetManager, configFolder().getChildFile(PresetMenuAdapter::favoritesFileName));
+
+    if (processor.midiMappingManager != nullptr)
+    {
+        midiMappingMenuAdapter = std::make_unique<MidiMappingMenuAdapter>(
+            *processor.midiMappingManager,
+            configFolder().getChildFile(MidiMappingMenuAdapter::favoritesFileName));
+        processor.midiMappingManager->onMappingStateChanged = [safe = SafePointer<KorvelZQRMivoEditor>(this)]
+        {
+            if (auto* editor = safe.getComponent())
+                editor->mappingChanged();
+        };
+    }
+}
+
+// An editor opening on a tutorial preset takes that preset's card geometry at once, so the
+// card never comes up zero wide before the next preset change.
+void KorvelZQRMivoEditor::takeCurrentTutorialLayout()
+{
+    const auto* presets = processor.presetManager.get();
+    if (presets == nullptr || !presets->hasTutorialLayout)
+        return;
+    tutorialBounds = {presets->tutorialX, presets->tutorialY, presets->tutorialW, presets->tutorialH};
+}
+
+void KorvelZQRMivoEditor::presetChanged()
+{
+    // Until the preset panel, the tutorial card and the browser exist, a preset change has
+    // nothing in the editor to update.
+}
+
+void KorvelZQRMivoEditor::mappingChanged()
+{
+    // The browser's modified marker is the only thing that follows the mapping.
+}
+
+void KorvelZQRMivoEditor::updateResult()
+{
+    // The settings button's badge and the settings overlay's notice follow the result.
+}
+
+bool KorvelZQRMivoEditor::isStandalone() const
+{
+    return processor.isStandalone();
+}
+
+juce::Point<int> KorvelZQRMivoEditor::initialSize(int storedWidth, int storedHeight)
+{
+    const bool widthOk = storedWidth >= minWidth && storedWidth <= maxWidth;
+    const bool heightOk = storedHeight >= minHeight && storedHeight <= maxHeight;
+    if (widthOk && heightOk)
+        return {storedWidth, storedHeight};
+    return {defaultWidth, defaultHeight};
+}
+
+void KorvelZQRMivoEditor::parentHierarchyChanged()
+{
+    takeFocusUnlessInside();
+}
+
+void KorvelZQRMivoEditor::takeFocusUnlessInside()
+{
+    if (!isStandalone() || !isShowing())
+        return;
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == this || isParentOf(focused))
+        return;
+    grabKeyboardFocus();
+}
+
+// The window keeps the framework's title bar on Linux (see StandaloneWindowStyle); the step
+// still gives the window the editor's background, restores the size the window's set-up may
+// have changed and takes the focus.
+void KorvelZQRMivoEditor::titleBarStep()
+{
+    const int width = getWidth();
+    const int height = getHeight();
+    StandaloneWindowStyle::apply(*this);
+    setBounds(getX(), getY(), width, height);
+    takeFocusUnlessInside();
+}
+
+bool KorvelZQRMivoEditor::keyPressed(const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::spaceKey || !isStandalone() || processor.internalClock == nullptr)
+        return false;
+    auto& clock = *processor.internalClock;
+    clock.setPlaying(!clock.isPlaying());
+    return true;
+}
+
+void KorvelZQRMivoEditor::paint(juce::Graphics& g)
+{
+    g.fillAll(findSchemeColour(*this, SchemeColourId::background));
+}
+
+void KorvelZQRMivoEditor::resized()
+{
+    guiRoot.setTransform({});
+    guiRoot.setBounds(0, 0, getWidth(), getHeight());
+    layoutMasks();
+    processor.editorWidth.store(getWidth());
+    processor.editorHeight.store(getHeight());
+}
+
+void KorvelZQRMivoEditor::layoutMasks()
+{
+    const auto grid = LayoutGrid::forSize(guiRoot.getWidth(), guiRoot.getHeight());
+    const juce::Rectangle<int> belowHeader(0, grid.firstHeadingY, grid.width,
+                                           grid.height - grid.firstHeadingY);
+    for (auto* layer : {settingsMask.get(), static_cast<juce::Component*>(browserMask.get()),
+                        static_cast<juce::Component*>(browserBackdrop.get())})
+        if (layer != nullptr)
+            layer->setBounds(belowHeader);
+}
+
+void KorvelZQRMivoEditor::sliderValueChanged(juce::Slider*)
+{
+    // The editor listens to no slider of its own yet.
+}
+
+void KorvelZQRMivoEditor::timerCallback()
+{
+    processor.readActivityEvents([this](const ActivityEvent& event) { dispatchActivity(event); });
+}
+
+bool KorvelZQRMivoEditor::isDisplayableActivity(const ActivityEvent& event) noexcept
+{
+    return event.kind <= ActivityEvent::lastKind && event.voice >= 0 && event.voice < NUM_VOICES;
+}
+
+void KorvelZQRMivoEditor::dispatchActivity(const ActivityEvent& event)
+{
+    if (!isDisplayableActivity(event))
+        return;
+    if (event.kind != ActivityEvent::Note && !activityLedsEnabled)
+        return;
+    // The lights, the XY pad and the linear-drumming matrix take the record from here.
+}
+
+void KorvelZQRMivoEditor::applyColorScheme()
+{
+    const auto& scheme = processor.colorScheme;
+    std::set<const juce::LookAndFeel*> applied;
+    for (auto* look : std::initializer_list<MivoLookAndFeel*>{&mivoLookAndFeel, &patternKnobLookAndFeel,
+                                                              &bipolarKnobLookAndFeel})
+    {
+        look->applyScheme(scheme);
+        applied.insert(look);
+    }
+
+    std::function<void(juce::Component&)> applyBelow = [&](juce::Component& component)
+    {
+        if (auto* look = dynamic_cast<MivoLookAndFeel*>(&component.getLookAndFeel()))
+            if (applied.insert(look).second)
+                look->applyScheme(scheme);
+        for (auto* child : component.getChildren())
+            applyBelow(*child);
+    };
+    applyBelow(*this);
+
+    std::function<void(juce::Component&)> repaintBelow = [&](juce::Component& component)
+    {
+        component.repaint();
+        for (auto* child : component.getChildren())
+            repaintBelow(*child);
+    };
+    repaintBelow(*this);
+}

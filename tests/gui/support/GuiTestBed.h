@@ -1,0 +1,71 @@
+#pragma once
+
+#include "gui/editor/KorvelZQRMivoEditor.h"
+#include "gui/platform/MillisecondClock.h"
+#include "plugin/processor/PluginProcessor.h"
+#include "tests/gui/support/Gestures.h"
+#include "tests/gui/support/Mouse.h"
+#include "tests/gui/support/Pixels.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace mivo::gui_test
+{
+
+// The widgets' clock, moved by hand.
+class ManualClock : public MillisecondClock::Source
+{
+public:
+    juce::uint32 now() const noexcept override { return time; }
+    void advance(juce::uint32 milliseconds) { time += milliseconds; }
+    void set(juce::uint32 milliseconds) { time = milliseconds; }
+
+private:
+    juce::uint32 time = 100000;
+};
+
+// A port on the loopback address where nothing listens: a socket was bound to it and closed.
+int closedLoopbackPort();
+
+// Every GUI test starts here: a fresh home whose update check can only reach a closed
+// loopback port, the manual clock installed, and a processor built as the standalone
+// application or as a plug-in. Timers are driven by calling timerCallback(), never by
+// sleeping.
+class GuiTestBed : public ::testing::Test
+{
+protected:
+    enum class Wrapper
+    {
+        standalone,
+        plugin
+    };
+
+    GuiTestBed();
+    ~GuiTestBed() override;
+
+    KorvelZQRMivoProcessor& makeProcessor(Wrapper wrapper = Wrapper::standalone);
+    // The processor's editor (the processor is made as the standalone first when missing).
+    std::unique_ptr<KorvelZQRMivoEditor> openEditor();
+
+    juce::File configFolder() const { return home.dataFolder().getChildFile("Config"); }
+
+    mivo::test::TemporaryHome home;
+    ManualClock clock;
+    std::unique_ptr<KorvelZQRMivoProcessor> processor;
+
+private:
+    MillisecondClock::ScopedSource clockInstalled{clock};
+};
+
+// Drives a timer through n of its ticks at once, without waiting for them.
+inline void tick(juce::Timer& timer, int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+        timer.timerCallback();
+}
+
+} // namespace mivo::gui_test
