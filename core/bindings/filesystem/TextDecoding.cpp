@@ -1,6 +1,7 @@
 #include "core/bindings/filesystem/TextDecoding.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -13,16 +14,13 @@ bool isContinuation(std::uint8_t byte)
     return (byte & 0xc0) == 0x80;
 }
 
-// The strict form of UTF-8: shortest encodings only, no surrogates, nothing above U+10FFFF,
-// no NUL.
+// The strict form of UTF-8: shortest encodings only, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(const std::uint8_t* bytes, std::size_t size)
 {
     std::size_t i = 0;
     while (i < size)
     {
         const auto lead = bytes[i];
-        if (lead == 0)
-            return false;
         if (lead < 0x80)
         {
             ++i;
@@ -89,7 +87,9 @@ std::optional<juce::String> decodeUtf16(const std::uint8_t* bytes, std::size_t s
     for (std::size_t i = 0; i < units; ++i)
     {
         auto code = unitAt(i);
-        if (code == 0 || (code >= 0xdc00 && code <= 0xdfff))
+        if (code == 0)
+            break;
+        if (code >= 0xdc00 && code <= 0xdfff)
             return std::nullopt;
         if (code >= 0xd800 && code <= 0xdbff)
         {
@@ -125,6 +125,8 @@ std::optional<juce::String> decodeText(const void* data, std::size_t numBytes)
         bytes += 3;
         numBytes -= 3;
     }
+    if (const auto* end = static_cast<const std::uint8_t*>(std::memchr(bytes, 0, numBytes)))
+        numBytes = static_cast<std::size_t>(end - bytes);
     if (!isValidUtf8(bytes, numBytes))
         return std::nullopt;
     if (numBytes == 0)

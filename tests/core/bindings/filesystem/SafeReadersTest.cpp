@@ -265,7 +265,9 @@ TEST_F(SafeReaders, ShortAndBadlyEncodedFilesNeverReadPastTheirBytes)
         {"an overlong encoding", {'<', 0xc0, 0xbc}, std::nullopt},
         {"an encoded surrogate", {0xed, 0xa0, 0x80}, std::nullopt},
         {"beyond U+10FFFF", {0xf4, 0x90, 0x80, 0x80}, std::nullopt},
-        {"a NUL byte", {'<', 'a', 0, '/', '>'}, std::nullopt},
+        {"text ending at a NUL byte", {'<', 'a', 0, '/', '>', 0xff}, juce::String("<a")},
+        {"invalid UTF-8 before a NUL byte", {'<', 0xff, 0, 'a'}, std::nullopt},
+        {"UTF-16 ending at a NUL", {0xff, 0xfe, 'a', 0, 0, 0, 0x3d, 0xd8}, juce::String("a")},
         {"Latin-1 text", {'c', 'a', 'f', 0xe9}, std::nullopt},
         {"UTF-16 BOM only", {0xff, 0xfe}, juce::String()},
         {"UTF-16 LE",
@@ -295,4 +297,10 @@ TEST_F(SafeReaders, ShortAndBadlyEncodedFilesNeverReadPastTheirBytes)
         EXPECT_EQ(fsb::readJsonFile(file).status, fsb::ReadStatus::unreadable);
         file.deleteFile();
     }
+
+    // A whole document padded with NUL bytes reads as it always has.
+    const auto padded = home.path().getChildFile("padded.xml");
+    const unsigned char bytes[] = {0xef, 0xbb, 0xbf, '<', 'a', '/', '>', 0, 0, 0};
+    ASSERT_TRUE(padded.replaceWithData(bytes, sizeof(bytes)));
+    EXPECT_EQ(fsb::readXmlFile(padded).status, fsb::ReadStatus::ok);
 }
