@@ -1,6 +1,7 @@
 #include "managers/FavoritesStore.h"
 
 #include "core/bindings/filesystem/Trash.h"
+#include "tests/support/CpuTime.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -309,20 +310,15 @@ TEST_F(Favorites, ARefusedFileThatCannotBeTrashedIsNeverOverwritten)
 // characters took minutes to save.
 TEST_F(Favorites, AVeryLongKeyLoadsAndSavesInLinearTime)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    constexpr double limitSeconds = 8.0;
-#else
-    constexpr double limitSeconds = 1.0;
-#endif
     const auto longKey = juce::String::repeatedString("k", 4 * 1024 * 1024 - 100);
     writeFile("{\"favorites\": [\"" + longKey + "\"]}");
 
-    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto started = mivo::test::threadCpuSeconds();
     auto store = loaded();
     store.toggleFavorite("B");
-    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+    const auto seconds = mivo::test::threadCpuSeconds() - started;
 
-    EXPECT_LT(seconds, limitSeconds);
+    EXPECT_LT(seconds, mivo::test::linearReadLimitSeconds);
     EXPECT_TRUE(store.isFavorite(longKey));
     EXPECT_EQ(keysIn(loaded()), (Keys{"B", longKey}));
 }

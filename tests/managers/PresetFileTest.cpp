@@ -3,6 +3,7 @@
 #include "managers/StorageManager.h"
 
 #include "tests/managers/PresetTestSupport.h"
+#include "tests/support/CpuTime.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -805,12 +806,6 @@ TEST_F(PresetFile, EveryInstalledFactoryPresetAndFixtureLoadsInRange)
 // about four minutes), so such a preset held the window back at every start.
 TEST_F(PresetFile, AFileOfOneLongValueLoadsInTimeLinearInItsSize)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // Sanitized builds run several times slower; quadratic reading would still take minutes.
-    constexpr double limitSeconds = 8.0;
-#else
-    constexpr double limitSeconds = 1.0;
-#endif
     auto processor = makeProcessor();
     // Just under the 4 MiB cap, with room for the markup around the value.
     const int digits = 4 * 1024 * 1024 - 200;
@@ -830,10 +825,10 @@ TEST_F(PresetFile, AFileOfOneLongValueLoadsInTimeLinearInItsSize)
     {
         SCOPED_TRACE(c.what);
         ASSERT_LE(c.text.getNumBytesAsUTF8(), static_cast<size_t>(4 * 1024 * 1024));
-        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto started = mivo::test::threadCpuSeconds();
         loadText(*processor, c.text);
-        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
-        EXPECT_LT(seconds, limitSeconds);
+        const auto seconds = mivo::test::threadCpuSeconds() - started;
+        EXPECT_LT(seconds, mivo::test::linearReadLimitSeconds);
         expectEveryValueInRange(*processor, c.what);
     }
 }
