@@ -17,7 +17,7 @@ sys.stdout.write("<?xml version=\"1.0\"?><PROPERTIES>" + "<a>" * depth + "</a>" 
 ' >"$settings"
 original_sum=$(sha256sum <"$settings")
 
-MIVO_APP_HOME="$home" MIVO_APP_SECONDS="${MIVO_APP_SECONDS:-5}" "$here/standalone_stays_up.sh" "$app" || exit 1
+MIVO_APP_HOME="$home" "$here/standalone_stays_up.sh" "$app" || exit 1
 
 trashed="$home/.local/share/Trash/files/Korvel ZQR Mivo.settings"
 if [ ! -f "$trashed" ] || [ "$(sha256sum <"$trashed")" != "$original_sum" ]; then
