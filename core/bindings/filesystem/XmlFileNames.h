@@ -5,8 +5,9 @@
 namespace core::bindings::filesystem
 {
 
-// One rule for every scan of content files (presets, kit mappings, themes, installed factory
-// files): a name ending in ".xml" in any case, so "Kit.XML" counts as well as "Kit.xml".
+// One rule for every scan of content files (presets, kit mappings, themes and the browser's
+// listings; the factory installer applies the same rule): a name ending in ".xml" in any
+// case, so "Kit.XML" counts as well as "Kit.xml".
 bool hasXmlExtension(const juce::String& fileName);
 
 // The file that a content name stands for, given path = folder / name + ".xml": path itself
