@@ -6,6 +6,7 @@
 #include "managers/storage/EmbeddedFamilies.h"
 #include "managers/storage/FactoryContentInstaller.h"
 #include "managers/storage/StorageManager.h"
+#include "core/bindings/filesystem/XmlFileNames.h"
 
 #include <algorithm>
 
@@ -20,13 +21,12 @@ const juce::StringArray MidiMappingManager::MIDI_NOTE_PARAMS = []
 
 namespace
 {
-constexpr const char* mappingWildcard = "*.xml";
-
 void addMappingsIn(const juce::File& folder, const juce::String& category,
                    std::vector<MidiMappingManager::MappingInfo>& list)
 {
-    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, mappingWildcard))
-        list.push_back({file.getFileNameWithoutExtension(), file, category});
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*"))
+        if (core::bindings::filesystem::hasXmlExtension(file.getFileName()))
+            list.push_back({file.getFileNameWithoutExtension(), file, category});
 }
 
 // Mappings directly in root, in its folders and in their folders; nothing deeper.
@@ -254,7 +254,7 @@ void MidiMappingManager::restoreSessionState(const juce::String& name, bool wasM
             if (core::bindings::filesystem::isSafeName(fileName))
                 if (auto file = core::bindings::filesystem::resolveInside(
                         StorageManager::getInstance().getMidiMappingsUserDirectory(), fileName))
-                    currentMappingFile = *file;
+                    currentMappingFile = core::bindings::filesystem::existingXmlFileFor(*file);
         }
         if (currentMappingFile != juce::File())
             currentMappingName = currentMappingFile.getFileNameWithoutExtension();

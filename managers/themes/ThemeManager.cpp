@@ -4,6 +4,7 @@
 #include "managers/storage/EmbeddedFamilies.h"
 #include "managers/storage/StorageManager.h"
 #include "managers/storage/XmlLookup.h"
+#include "core/bindings/filesystem/XmlFileNames.h"
 
 #include <algorithm>
 
@@ -33,8 +34,11 @@ std::vector<juce::File> themeFilesIn(const juce::File& folder)
 {
     if (!folder.isDirectory())
         return {};
-    auto files = folder.findChildFiles(juce::File::findFiles, false, "*.xml");
-    return {files.begin(), files.end()};
+    std::vector<juce::File> found;
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*"))
+        if (core::bindings::filesystem::hasXmlExtension(file.getFileName()))
+            found.push_back(file);
+    return found;
 }
 } // namespace
 

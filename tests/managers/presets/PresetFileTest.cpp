@@ -3,6 +3,7 @@
 #include "managers/storage/StorageManager.h"
 
 #include "tests/managers/presets/PresetTestSupport.h"
+#include "tests/support/CpuTime.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -798,5 +799,36 @@ TEST_F(PresetFile, EveryInstalledFactoryPresetAndFixtureLoadsInRange)
         setDistinctValues(*processor, 0.5);
         EXPECT_TRUE(processor->presetManager->loadPresetFromFile(file)) << file.getFullPathName();
         expectEveryValueInRange(*processor, file.getFileName());
+    }
+}
+
+// Regression: a value of many digits took time with the square of its length (a 4 MB value
+// about four minutes), so such a preset held the window back at every start.
+TEST_F(PresetFile, AFileOfOneLongValueLoadsInTimeLinearInItsSize)
+{
+    auto processor = makeProcessor();
+    // Just under the 4 MiB cap, with room for the markup around the value.
+    const int digits = 4 * 1024 * 1024 - 200;
+    const juce::String digitRun = juce::String::repeatedString("3", digits);
+
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+    };
+    const Case cases[] = {
+        {"whole digits", document("KorvelZQRMivo", row("map_x", digitRun))},
+        {"fraction digits", document("KorvelZQRMivo", row("map_x", "0." + digitRun))},
+        {"tutorial attribute", document("KorvelZQRMivo", {}, " tutorialX=\"0." + digitRun + "\"")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.text.getNumBytesAsUTF8(), static_cast<size_t>(4 * 1024 * 1024));
+        const auto started = mivo::test::threadCpuSeconds();
+        loadText(*processor, c.text);
+        const auto seconds = mivo::test::threadCpuSeconds() - started;
+        EXPECT_LT(seconds, mivo::test::linearReadLimitSeconds);
+        expectEveryValueInRange(*processor, c.what);
     }
 }

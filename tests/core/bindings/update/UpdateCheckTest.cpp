@@ -431,3 +431,22 @@ TEST_F(UpdateCheckAcknowledgement, NothingToAcknowledgeWritesNothing)
     EXPECT_EQ(check->getAcknowledgedVersion(), "");
     EXPECT_EQ(cacheText(), before);
 }
+
+// Regression: an answer of a byte-order mark alone (or a mark and one byte) made the decoding
+// of the body read past its end.
+TEST(ManifestDownloadBody, AShortBodyIsDecodedFromItsOwnBytes)
+{
+    mivo::test::LocalManifestServer server;
+    const struct
+    {
+        const char* bytes;
+        const char* text;
+    } cases[] = {{"", ""}, {"\xef\xbb\xbf", ""}, {"\xef\xbb\xbf{", "{"}};
+    for (const auto& c : cases)
+    {
+        server.respondWithJson(juce::String::fromUTF8(c.bytes));
+        const auto download = upd::ManifestDownload::start(juce::URL(server.address()));
+        ASSERT_TRUE(download->waitUntilFinished(10000));
+        EXPECT_EQ(download->takeBody(), std::optional<juce::String>(c.text));
+    }
+}
