@@ -17,20 +17,21 @@ trap 'kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
 HOME="$home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$app" >"$home/console.log" 2>&1 &
 pid=$!
 
-geometry=""
-for _ in $(seq 1 150); do
+# The window may show briefly at another size before the editor sizes it.
+size=""
+for _ in $(seq 1 400); do
     geometry=$(xwininfo -root -tree 2>/dev/null | grep '"Korvel ZQR Mivo"' | grep -o '[0-9]\+x[0-9]\++[-0-9]\++[-0-9]\+' | head -n 1)
-    [ -n "$geometry" ] && break
+    size=${geometry%%+*}
+    [ "$size" = "1058x501" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
 
-if [ -z "$geometry" ]; then
+if [ -z "$size" ]; then
     echo "no window named \"Korvel ZQR Mivo\" appeared" >&2
     cat "$home/console.log" >&2
     exit 1
 fi
-size=${geometry%%+*}
 if [ "$size" != "1058x501" ]; then
     echo "the window is $size, expected 1058x501" >&2
     exit 1
