@@ -71,6 +71,10 @@ endfunction()
 # globals point at their descriptions), which a position-independent program applies at
 # every start: most of a lone test process's start-up. Programs that the tests start by
 # the hundred link at a fixed address instead; their objects stay position-independent.
+# ThreadSanitizer's memory layout expects a position-independent program; its run starts
+# only a handful of processes anyway.
 function(mivo_link_at_fixed_address target)
-    target_link_options(${target} PRIVATE -no-pie)
+    if(NOT MIVO_SANITIZERS MATCHES "thread")
+        target_link_options(${target} PRIVATE -no-pie)
+    endif()
 endfunction()
