@@ -37,11 +37,4 @@ target_link_libraries(KorvelZQRMivo
         mivo_juce_settings
         juce::juce_recommended_config_flags)
 
-# Lets another target use the shared code and JUCE's headers without compiling the JUCE
-# modules a second time (the same way JUCE links its own plug-in wrappers).
-function(mivo_use_shared_code target)
-    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:KorvelZQRMivo,INCLUDE_DIRECTORIES>)
-    target_link_libraries(${target} PRIVATE KorvelZQRMivo)
-endfunction()
-
 add_subdirectory(tools/offline)
