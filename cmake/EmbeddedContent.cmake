@@ -38,6 +38,9 @@ endfunction()
 # makes an edit of any listed file rebuild the family too.
 function(_mivo_embed_with_juce target namespace header_name)
     juce_add_binary_data(${target} NAMESPACE ${namespace} HEADER_NAME ${header_name} SOURCES ${ARGN})
+    # juceaide writes one source per file; every symbol in them has a name of its own, so
+    # they compile as a few batches rather than hundreds of objects.
+    mivo_compile_in_batches(${target} ${MIVO_EMBEDDED_BATCH_SIZE})
     add_custom_command(
         OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_${target}/JuceLibraryCode/BinaryData1.cpp"
         APPEND DEPENDS ${ARGN})

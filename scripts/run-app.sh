@@ -7,8 +7,7 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD"
 
 scripts/install-deps.sh app
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DMIVO_BUILD_TESTS=OFF -DMIVO_BUILD_BENCHMARKS=OFF
-cmake --build build/release --target KorvelZQRMivo_Standalone
+cmake --preset release
+cmake --build --preset release
 
 exec "build/release/KorvelZQRMivo_artefacts/Release/Standalone/Korvel ZQR Mivo" "$@"

@@ -5,8 +5,7 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD"
 
 scripts/install-deps.sh tests
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DMIVO_BUILD_TESTS=OFF -DMIVO_BUILD_BENCHMARKS=ON
+cmake --preset release -DMIVO_BUILD_BENCHMARKS=ON
 cmake --build build/release
 
 for bench in build/release/benchmarks/mivo_core_benchmarks build/release/benchmarks/mivo_benchmarks \

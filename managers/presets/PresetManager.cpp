@@ -1,5 +1,6 @@
 #include "managers/presets/PresetManager.h"
 
+#include "managers/browser/BrowserFiles.h"
 #include "managers/storage/FactoryContentInstaller.h"
 #include "managers/storage/StorageManager.h"
 
@@ -25,14 +26,6 @@ bool listsBefore(const PresetManager::PresetInfo& a, const PresetManager::Preset
     if (a.isFactory != b.isFactory)
         return a.isFactory;
     return a.file.getFullPathName() < b.file.getFullPathName();
-}
-
-std::vector<juce::File> childrenOf(const juce::File& folder, int whatToFind)
-{
-    std::vector<juce::File> found;
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", whatToFind))
-        found.push_back(entry.getFile());
-    return found;
 }
 
 } // namespace
@@ -72,13 +65,13 @@ void PresetManager::scanRoot(const juce::File& root, bool isFactory)
 
     const auto addFilesOf = [&](const juce::File& folder, const juce::String& category)
     {
-        for (const auto& file : childrenOf(folder, juce::File::findFiles))
+        for (const auto& file : browserfiles::childrenOf(folder, juce::File::findFiles))
             if (core::bindings::filesystem::hasXmlExtension(file.getFileName()))
                 presets.push_back({file.getFileNameWithoutExtension(), file, isFactory, category});
     };
 
     addFilesOf(root, {});
-    for (const auto& folder : childrenOf(root, juce::File::findDirectories))
+    for (const auto& folder : browserfiles::childrenOf(root, juce::File::findDirectories))
         addFilesOf(folder, folder.getFileName());
 }
 

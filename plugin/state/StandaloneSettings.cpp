@@ -15,8 +15,8 @@ const char* const settingsFileSuffix = ".settings";
 constexpr int saveDelayMs = 3000;
 
 const char* const beatMonitorKey = "beat_monitor";
-const char* const xyMapAnimationKey = "xy_map_animation";
-const char* const themeNameKey = "theme_name";
+const char* const xyMapAnimationSettingKey = "xy_map_animation";
+const char* const themeNameSettingKey = "theme_name";
 const char* const lastPresetNameKey = "last_preset_name";
 const char* const lastPresetCategoryKey = "last_preset_category";
 
@@ -89,8 +89,8 @@ void KorvelZQRMivoProcessor::readStandaloneSettings()
         return;
 
     beatMonitor.store(readFlag(*settings, beatMonitorKey, true) ? 1.0f : 0.0f);
-    xyMapAnimation.store(readFlag(*settings, xyMapAnimationKey, true));
-    currentThemeName = settings->getValue(themeNameKey, defaultThemeName);
+    xyMapAnimation.store(readFlag(*settings, xyMapAnimationSettingKey, true));
+    currentThemeName = settings->getValue(themeNameSettingKey, defaultThemeName);
 }
 
 void KorvelZQRMivoProcessor::loadStartupPreset()

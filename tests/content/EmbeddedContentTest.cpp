@@ -15,7 +15,7 @@
 
 namespace
 {
-struct Family
+struct EmbeddedFamily
 {
     const char* name;
     int count;
@@ -24,7 +24,7 @@ struct Family
     const char* (*getNamedResource)(const char*, int&);
 };
 
-const Family families[] = {
+const EmbeddedFamily families[] = {
     {"SyntheticFamilyData", SyntheticFamilyData::namedResourceListSize,
      SyntheticFamilyData::namedResourceList, SyntheticFamilyData::originalFilenames,
      SyntheticFamilyData::getNamedResource},
