@@ -11,7 +11,7 @@ root="${1:-$(dirname "$0")/..}"
 cd "$root"
 
 # The one include from plugin/ into gui/: createEditor builds the editor.
-editor_factory='plugin/processor/PluginProcessor.cpp:gui/editor/PluginEditor.h'
+editor_factory='plugin/processor/PluginProcessor.cpp:gui/editor/KorvelZQRMivoEditor.h'
 
 failures=0
 report() {

@@ -5,8 +5,8 @@
 #include "core/bindings/filesystem/SafePaths.h"
 #include "core/bindings/filesystem/SafeReaders.h"
 #include "core/bindings/filesystem/Trash.h"
-#include "managers/storage/XmlLookup.h"
 #include "core/bindings/filesystem/XmlFileNames.h"
+#include "managers/storage/XmlLookup.h"
 
 #include <algorithm>
 

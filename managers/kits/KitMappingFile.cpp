@@ -3,8 +3,8 @@
 #include "core/bindings/filesystem/NumberParsing.h"
 #include "core/bindings/midi/NoteNames.h"
 #include "managers/kits/MidiMappingManager.h"
-#include "managers/storage/XmlLookup.h"
 #include "managers/presets/PresetFile.h"
+#include "managers/storage/XmlLookup.h"
 
 namespace KitMappingFile
 {

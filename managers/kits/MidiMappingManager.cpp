@@ -2,11 +2,11 @@
 
 #include "core/bindings/filesystem/SafePaths.h"
 #include "core/bindings/filesystem/SafeReaders.h"
+#include "core/bindings/filesystem/XmlFileNames.h"
 #include "managers/kits/KitMappingFile.h"
 #include "managers/storage/EmbeddedFamilies.h"
 #include "managers/storage/FactoryContentInstaller.h"
 #include "managers/storage/StorageManager.h"
-#include "core/bindings/filesystem/XmlFileNames.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "managers/themes/ThemeManager.h"
 
 #include "core/bindings/filesystem/SafeReaders.h"
+#include "core/bindings/filesystem/XmlFileNames.h"
 #include "managers/storage/EmbeddedFamilies.h"
 #include "managers/storage/StorageManager.h"
 #include "managers/storage/XmlLookup.h"
-#include "core/bindings/filesystem/XmlFileNames.h"
 
 #include <algorithm>
 

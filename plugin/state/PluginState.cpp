@@ -10,8 +10,8 @@
 
 #include "core/bindings/filesystem/NumberParsing.h"
 #include "core/bindings/filesystem/SafeReaders.h"
-#include "managers/kits/KitMappingFile.h"
 #include "core/bindings/filesystem/TextDecoding.h"
+#include "managers/kits/KitMappingFile.h"
 
 #include <algorithm>
 #include <climits>

@@ -28,10 +28,10 @@ check fail core/modules/timing/Clock.h '#include "managers/presets/PresetFile.h"
 check fail core/modules/timing/Clock.h '#include "../bindings/midi/NoteNames.h"'
 check fail core/bindings/midi/Out.cpp '#include "plugin/processor/PluginProcessor.h"'
 check fail core/bindings/midi/Out.cpp '#include "managers/kits/KitMappingFile.h"'
-check fail core/bindings/midi/Out.cpp '#include "gui/editor/PluginEditor.h"'
+check fail core/bindings/midi/Out.cpp '#include "gui/editor/KorvelZQRMivoEditor.h"'
 check fail managers/presets/PresetFile.cpp '#include "plugin/processor/PluginProcessor.h"'
 check fail managers/presets/PresetFile.cpp '#  include "gui/look/Colours.h"'
-check fail plugin/state/PluginState.cpp '#include "gui/editor/PluginEditor.h"'
+check fail plugin/state/PluginState.cpp '#include "gui/editor/KorvelZQRMivoEditor.h"'
 check fail plugin/processor/PluginProcessor.cpp '#include "gui/widgets/Knob.h"'
 
 check pass core/modules/timing/Clock.h '#include "core/modules/ClockInfo.h"'
@@ -41,7 +41,7 @@ check pass core/bindings/midi/Out.cpp '#include <juce_audio_basics/juce_audio_ba
 check pass core/bindings/midi/Out.cpp '#include "core/modules/midi/NoteScheduler.h"'
 check pass managers/presets/PresetFile.cpp '#include "core/bindings/parameters/ParameterTable.h"'
 check pass plugin/processor/PluginProcessor.h '#include "managers/presets/PresetManager.h"'
-check pass plugin/processor/PluginProcessor.cpp '#include "gui/editor/PluginEditor.h"'
+check pass plugin/processor/PluginProcessor.cpp '#include "gui/editor/KorvelZQRMivoEditor.h"'
 
 if [[ $failures -gt 0 ]]; then
     exit 1
