@@ -4,7 +4,7 @@
 # real-time suites (every suite whose name ends in "Realtime") under clang's
 # RealtimeSanitizer, which reports any allocation, lock or blocking call made while the
 # processor's audio-thread work runs; then the thread tests under ThreadSanitizer; then a
-# short libFuzzer run of the saved-state reader.
+# short libFuzzer run of every reader of outside data (scripts/fuzz-briefly.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -54,15 +54,6 @@ cmake --build build/tsan -j "$jobs" --target mivo_thread_tests
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
     build/tsan/tests/mivo_thread_tests --gtest_filter='*Threads.*'
 
-# The saved-state reader under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer:
-# only the fuzz target is built, and it runs briefly from the committed seed states. New
-# inputs go to a scratch folder, never into the committed corpus.
-CC=clang-22 CXX=clang++-22 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1" \
-    -DMIVO_SANITIZERS=fuzzer-no-link,address,undefined -DMIVO_BUILD_TESTS=OFF -DMIVO_BUILD_FUZZERS=ON
-cmake --build build/fuzz -j "$jobs" --target mivo_state_fuzzer
-rm -rf build/fuzz/new-inputs
-mkdir build/fuzz/new-inputs
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" build/fuzz/tests/fuzz/mivo_state_fuzzer \
-    -max_total_time=15 -dict=tests/fuzz/state.dict -print_final_stats=1 \
-    build/fuzz/new-inputs tests/fuzz/corpus/state
+# Every reader of outside data under libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer, briefly, from the committed seeds.
+scripts/fuzz-briefly.sh

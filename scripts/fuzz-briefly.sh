@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target briefly from its committed seeds, under AddressSanitizer and
+# UndefinedBehaviorSanitizer: builds the fuzz configuration (clang) in build/fuzz, then runs
+# the targets side by side, each for FUZZ_SECONDS (default 20) seconds. New inputs go to
+# build/fuzz/new-inputs/<target>, findings to build/fuzz/findings/<target>-*; the committed
+# corpus in tests/fuzz/corpus is only read.
+#   scripts/fuzz-briefly.sh              all targets
+#   scripts/fuzz-briefly.sh state theme  only these
+# Fails when a target fails; prints each target's final figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export CCACHE_BASEDIR="$PWD"
+seconds="${FUZZ_SECONDS:-20}"
+jobs="${FUZZ_BUILD_JOBS:-$(nproc)}"
+all_targets=(state_reader state preset kit_mapping theme favorites manifest)
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
+
+CC=clang-22 CXX=clang++-22 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1" \
+    -DMIVO_SANITIZERS=fuzzer-no-link,address,undefined -DMIVO_BUILD_TESTS=OFF -DMIVO_BUILD_FUZZERS=ON \
+    >/dev/null
+fuzzers=()
+for target in "${targets[@]}"; do
+    fuzzers+=("mivo_${target}_fuzzer")
+done
+cmake --build build/fuzz -j "$jobs" --target "${fuzzers[@]}"
+
+rm -rf build/fuzz/new-inputs build/fuzz/findings build/fuzz/logs
+mkdir -p build/fuzz/findings build/fuzz/logs
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+pids=()
+for target in "${targets[@]}"; do
+    # The state reader reads what the state target restores.
+    kind="${target/#state_reader/state}"
+    mkdir -p "build/fuzz/new-inputs/$target"
+    "build/fuzz/tests/fuzz/mivo_${target}_fuzzer" \
+        -max_total_time="$seconds" -dict="tests/fuzz/$kind.dict" -print_final_stats=1 \
+        -artifact_prefix="build/fuzz/findings/$target-" \
+        "build/fuzz/new-inputs/$target" "tests/fuzz/corpus/$kind" \
+        >"build/fuzz/logs/$target.log" 2>&1 &
+    pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+    target="${targets[$i]}"
+    if wait "${pids[$i]}"; then
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build/fuzz/logs/$target.log")
+        speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "build/fuzz/logs/$target.log")
+        echo "fuzz $target: passed, $runs inputs, $speed inputs/s"
+    else
+        failed=1
+        echo "fuzz $target: FAILED (log build/fuzz/logs/$target.log, input build/fuzz/findings/$target-*)"
+        tail -n 60 "build/fuzz/logs/$target.log"
+    fi
+done
+exit "$failed"
