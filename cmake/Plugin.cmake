@@ -20,6 +20,11 @@ juce_add_plugin(KorvelZQRMivo
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 add_subdirectory(plugin)
+
+# The application's own entry point checks the wrapper's settings file before the wrapper
+# reads it (plugin/StandaloneMain.cpp); JUCE's wrapper then defines no main of its own.
+target_compile_definitions(KorvelZQRMivo_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
+target_sources(KorvelZQRMivo_Standalone PRIVATE ${PROJECT_SOURCE_DIR}/plugin/StandaloneMain.cpp)
 add_subdirectory(managers)
 add_subdirectory(core/bindings)
 

@@ -5,6 +5,7 @@
 #include "core/bindings/filesystem/SafePaths.h"
 #include "core/bindings/filesystem/SafeReaders.h"
 #include "core/bindings/filesystem/Trash.h"
+#include "core/bindings/filesystem/XmlFileNames.h"
 #include "managers/XmlLookup.h"
 
 #include <algorithm>
@@ -47,7 +48,11 @@ std::optional<juce::File> fileUnder(const juce::File& root, const juce::String& 
     const auto fileName = name + contentExtension;
     if (name.isEmpty() || !files::isSafeName(fileName))
         return std::nullopt;
-    return files::resolveInside(root, folderPath.isEmpty() ? fileName : folderPath + "/" + fileName);
+    const auto file =
+        files::resolveInside(root, folderPath.isEmpty() ? fileName : folderPath + "/" + fileName);
+    if (!file)
+        return std::nullopt;
+    return files::existingXmlFileFor(*file);
 }
 
 std::vector<juce::File> childrenOf(const juce::File& folder, int whatToFind)
@@ -62,9 +67,8 @@ std::vector<juce::File> childrenOf(const juce::File& folder, int whatToFind)
 
 bool isContentFileName(const juce::String& fileName)
 {
-    // As "*.xml" matches on a case-sensitive file system: such a file is addressable as
-    // its name + ".xml".
-    return fileName.endsWith(contentExtension);
+    // Any case, as every scan reads it; fileUnder finds such a file by its name.
+    return files::hasXmlExtension(fileName);
 }
 
 bool hasFileEntryNamed(const std::vector<FileMenuDataSource::Item>& items, const juce::String& name)

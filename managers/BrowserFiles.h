@@ -30,7 +30,8 @@ bool existsAsFile(const juce::File& file);
 // could leave root (absolute, "..", "." or empty components, control characters).
 std::optional<juce::File> folderUnder(const juce::File& root, const juce::String& folderPath);
 
-// folder / name + ".xml" below root; nothing when the name is not a single safe file name.
+// folder / name + ".xml" below root, or the file there whose ending differs only in case
+// ("name.XML"); nothing when the name is not a single safe file name.
 std::optional<juce::File> fileUnder(const juce::File& root, const juce::String& name,
                                     const juce::String& folderPath);
 

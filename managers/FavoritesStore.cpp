@@ -2,6 +2,7 @@
 
 #include "core/bindings/filesystem/AtomicFileWriter.h"
 #include "core/bindings/filesystem/SafeReaders.h"
+#include "core/bindings/filesystem/Trash.h"
 
 #include <algorithm>
 
@@ -9,45 +10,59 @@ namespace
 {
 constexpr const char* newLine = "\r\n";
 
-// JSON string escaping that keeps every character outside ASCII as it is (JUCE 7's writer
-// turns them into \u escapes and writes escapes such as \a that JSON does not have).
-juce::String quoted(const juce::String& text)
+// The escape a character needs inside a JSON string, or nothing. Every character outside
+// ASCII stays as it is (JUCE 7's writer turns them into \u escapes and writes escapes such as
+// \a that JSON does not have).
+const char* escapeFor(juce::juce_wchar c)
 {
-    juce::String out("\"");
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    switch (c)
     {
-        const auto c = *p;
-        switch (c)
-        {
-            case '"':
-                out << "\\\"";
-                break;
-            case '\\':
-                out << "\\\\";
-                break;
-            case '\b':
-                out << "\\b";
-                break;
-            case '\f':
-                out << "\\f";
-                break;
-            case '\n':
-                out << "\\n";
-                break;
-            case '\r':
-                out << "\\r";
-                break;
-            case '\t':
-                out << "\\t";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7f)
-                    out << "\\u" << juce::String::toHexString(static_cast<int>(c)).paddedLeft('0', 4);
-                else
-                    out << juce::String::charToString(c);
-        }
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case '\b':
+            return "\\b";
+        case '\f':
+            return "\\f";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        default:
+            return nullptr;
     }
-    return out << "\"";
+}
+
+bool needsEscape(juce::juce_wchar c)
+{
+    return c < 0x20 || c == 0x7f || c == '"' || c == '\\';
+}
+
+// Runs of plain characters are copied whole: the text is written in time linear in its
+// length, however long a key is.
+void writeQuoted(juce::MemoryOutputStream& out, const juce::String& text)
+{
+    out << '"';
+    auto p = text.getCharPointer();
+    for (;;)
+    {
+        const auto run = p;
+        while (!p.isEmpty() && !needsEscape(*p))
+            ++p;
+        out.write(run.getAddress(), static_cast<size_t>(p.getAddress() - run.getAddress()));
+        if (p.isEmpty())
+            break;
+
+        const auto c = p.getAndAdvance();
+        if (const auto* escape = escapeFor(c))
+            out << escape;
+        else
+            out << "\\u" << juce::String::toHexString(static_cast<int>(c)).paddedLeft('0', 4);
+    }
+    out << '"';
 }
 
 juce::String displayNameOf(const juce::String& key)
@@ -57,13 +72,17 @@ juce::String displayNameOf(const juce::String& key)
         return key;
     return key.substring(slash + 1);
 }
+
 // The layout JUCE's multi-line JSON writer gives, with CR LF line ends and no line end after
 // the closing brace.
 juce::String toJsonText(const std::set<juce::String>& keys)
 {
-    juce::String text;
-    text << "{" << newLine << "  " << quoted("version") << ": " << FavoritesStore::fileFormatVersion << ","
-         << newLine << "  " << quoted("favorites") << ": ";
+    juce::MemoryOutputStream text;
+    text << "{" << newLine << "  ";
+    writeQuoted(text, "version");
+    text << ": " << FavoritesStore::fileFormatVersion << "," << newLine << "  ";
+    writeQuoted(text, "favorites");
+    text << ": ";
 
     if (keys.empty())
     {
@@ -74,10 +93,15 @@ juce::String toJsonText(const std::set<juce::String>& keys)
         text << "[" << newLine;
         auto remaining = keys.size();
         for (const auto& key : keys)
-            text << "    " << quoted(key) << (--remaining > 0 ? "," : "") << newLine;
+        {
+            text << "    ";
+            writeQuoted(text, key);
+            text << (--remaining > 0 ? "," : "") << newLine;
+        }
         text << "  ]";
     }
-    return text << newLine << "}";
+    text << newLine << "}";
+    return text.toUTF8();
 }
 } // namespace
 
@@ -101,8 +125,17 @@ void FavoritesStore::load()
 
 void FavoritesStore::save()
 {
+    namespace files = core::bindings::filesystem;
+
+    // A file the reader refuses (too large, too deep, not JSON) loaded as no stars; it may
+    // still hold the user's, so it goes to the Trash whole before a fresh file takes its
+    // place. When it cannot be moved it stays, and nothing is written over it.
+    if (files::readJsonFile(storeFile).status == files::ReadStatus::unreadable &&
+        !files::moveToTrash(storeFile).wasOk())
+        return;
+
     storeFile.getParentDirectory().createDirectory();
-    core::bindings::filesystem::writeTextFileAtomically(storeFile, toJsonText(keys));
+    files::writeTextFileAtomically(storeFile, toJsonText(keys));
 }
 
 juce::String FavoritesStore::makeKey(const juce::String& folder, const juce::String& name)
@@ -157,6 +190,8 @@ void FavoritesStore::renameFavorite(const juce::String& oldKey, const juce::Stri
 
 void FavoritesStore::renameFolder(const juce::String& oldPath, const juce::String& newPath)
 {
+    // Only keys below the folder move. A key equal to the folder's path names an item of
+    // that name beside the folder, which the rename leaves where it is.
     const auto oldPrefix = oldPath + "/";
     const auto newPrefix = newPath + "/";
 
@@ -167,11 +202,6 @@ void FavoritesStore::renameFolder(const juce::String& oldPath, const juce::Strin
         if (key.startsWith(oldPrefix))
         {
             renamed.insert(newPrefix + key.substring(oldPrefix.length()));
-            changed = true;
-        }
-        else if (key == oldPath)
-        {
-            renamed.insert(newPath);
             changed = true;
         }
         else

@@ -19,7 +19,8 @@ public:
 
     // Replaces the keys by the file's; a missing, unreadable or malformed file gives none.
     void load();
-    // Writes every key; a failed write is silent and leaves the old file.
+    // Writes every key; a failed write is silent and leaves the old file. A file the reader
+    // refuses is moved to the Trash first, and kept (with nothing written) when it cannot be.
     void save();
 
     static juce::String makeKey(const juce::String& folder, const juce::String& name);
@@ -31,7 +32,7 @@ public:
     void retainFavorites(const std::function<bool(const juce::String&)>& keep);
 
     void renameFavorite(const juce::String& oldKey, const juce::String& newKey);
-    // Carries the keys of a renamed folder, its sub-folders and the folder's own key along.
+    // Carries the keys of a renamed folder's items and its sub-folders' items along.
     void renameFolder(const juce::String& oldPath, const juce::String& newPath);
 
     // Ordered by the text after each key's last "/", ignoring case.

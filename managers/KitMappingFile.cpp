@@ -3,6 +3,7 @@
 #include "core/bindings/filesystem/NumberParsing.h"
 #include "core/bindings/midi/NoteNames.h"
 #include "managers/MidiMappingManager.h"
+#include "managers/PresetFile.h"
 #include "managers/XmlLookup.h"
 
 namespace KitMappingFile
@@ -47,13 +48,14 @@ std::optional<int> readChannel(const juce::XmlElement& root)
     return juce::jlimit(lowestChannel, highestChannel, channel);
 }
 
-// Version-1 files stored a note as its fraction of 0..127; anything unreadable or
-// non-finite counts as missing, which is note 0.
+// Version-1 files stored a note as its fraction of 0..127, read as a preset's values are:
+// the number at the start of the text, so "0.5abc" is 0.5. No number, or a non-finite one,
+// counts as missing, which is note 0.
 float readFractionNote(const juce::XmlElement& element)
 {
     if (!element.hasAttribute(valueAttribute))
         return 0.0f;
-    const auto fraction = fsb::parseFiniteDouble(element.getStringAttribute(valueAttribute));
+    const auto fraction = presetfile::readLeadingNumber(element.getStringAttribute(valueAttribute));
     if (!fraction)
         return 0.0f;
     return static_cast<float>(juce::jlimit(0.0, static_cast<double>(highestNote), *fraction * highestNote));

@@ -2,6 +2,7 @@
 
 #include "core/bindings/filesystem/SafePaths.h"
 #include "core/bindings/filesystem/SafeReaders.h"
+#include "core/bindings/filesystem/XmlFileNames.h"
 #include "managers/EmbeddedFamilies.h"
 #include "managers/FactoryContentInstaller.h"
 #include "managers/KitMappingFile.h"
@@ -13,13 +14,12 @@ const juce::StringArray MidiMappingManager::MIDI_NOTE_PARAMS{"bd_note", "sn_note
 
 namespace
 {
-constexpr const char* mappingWildcard = "*.xml";
-
 void addMappingsIn(const juce::File& folder, const juce::String& category,
                    std::vector<MidiMappingManager::MappingInfo>& list)
 {
-    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, mappingWildcard))
-        list.push_back({file.getFileNameWithoutExtension(), file, category});
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*"))
+        if (core::bindings::filesystem::hasXmlExtension(file.getFileName()))
+            list.push_back({file.getFileNameWithoutExtension(), file, category});
 }
 
 // Mappings directly in root, in its folders and in their folders; nothing deeper.
@@ -247,7 +247,7 @@ void MidiMappingManager::restoreSessionState(const juce::String& name, bool wasM
             if (core::bindings::filesystem::isSafeName(fileName))
                 if (auto file = core::bindings::filesystem::resolveInside(
                         StorageManager::getInstance().getMidiMappingsUserDirectory(), fileName))
-                    currentMappingFile = *file;
+                    currentMappingFile = core::bindings::filesystem::existingXmlFileFor(*file);
         }
         if (currentMappingFile != juce::File())
             currentMappingName = currentMappingFile.getFileNameWithoutExtension();

@@ -21,26 +21,28 @@ namespace presetfile
 
 std::optional<double> readLeadingNumber(const juce::String& text)
 {
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    juce::String number;
+    // The number's characters are found first and copied once: text appended a character
+    // at a time grows by a few bytes per step, which made a long digit string take time
+    // with the square of its length.
+    const auto first = text.getCharPointer().findEndOfWhitespace();
+    auto p = first;
 
-    const auto takeDigits = [&]
+    const auto skipDigits = [&p]
     {
         int count = 0;
-        for (; *p >= '0' && *p <= '9'; ++p, ++count)
-            number << juce::String::charToString(*p);
+        for (; *p >= '0' && *p <= '9'; ++p)
+            ++count;
         return count;
     };
 
     if (*p == '+' || *p == '-')
-        number << juce::String::charToString(*p++);
+        ++p;
 
-    auto mantissaDigits = takeDigits();
+    auto mantissaDigits = skipDigits();
     if (*p == '.')
     {
-        number << '.';
         ++p;
-        mantissaDigits += takeDigits();
+        mantissaDigits += skipDigits();
     }
     if (mantissaDigits == 0)
         return std::nullopt;
@@ -53,14 +55,12 @@ std::optional<double> readLeadingNumber(const juce::String& text)
             ++q;
         if (*q >= '0' && *q <= '9')
         {
-            number << 'e';
-            for (++p; p != q; ++p)
-                number << juce::String::charToString(*p);
-            takeDigits();
+            p = q;
+            skipDigits();
         }
     }
 
-    return files::parseFiniteDouble(number);
+    return files::parseFiniteDouble(juce::String(first, p));
 }
 
 double tempoFromAttribute(const juce::XmlElement& root)

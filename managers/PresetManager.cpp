@@ -4,6 +4,7 @@
 #include "managers/StorageManager.h"
 
 #include "core/bindings/filesystem/SafePaths.h"
+#include "core/bindings/filesystem/XmlFileNames.h"
 #include "plugin/PluginProcessor.h"
 
 #include <FactoryPresetData.h>
@@ -12,11 +13,6 @@
 
 namespace
 {
-
-bool isPresetFileName(const juce::String& fileName)
-{
-    return fileName.endsWithIgnoreCase(".xml");
-}
 
 // Categories, then names, by code point and case-sensitively; a factory preset before a user
 // preset of the same category and name, and the path last, so that the order never depends
@@ -78,7 +74,7 @@ void PresetManager::scanRoot(const juce::File& root, bool isFactory)
     const auto addFilesOf = [&](const juce::File& folder, const juce::String& category)
     {
         for (const auto& file : childrenOf(folder, juce::File::findFiles))
-            if (isPresetFileName(file.getFileName()))
+            if (core::bindings::filesystem::hasXmlExtension(file.getFileName()))
                 presets.push_back({file.getFileNameWithoutExtension(), file, isFactory, category});
     };
 
@@ -206,11 +202,11 @@ void PresetManager::restoreSessionState(const juce::String& name, const juce::St
 
         if (const auto user = files::resolveInside(storage.getPresetsUserDirectory(), relative))
         {
-            auto candidate = *user;
+            auto candidate = files::existingXmlFileFor(*user);
             if (!candidate.existsAsFile())
-                if (const auto factory = files::resolveInside(storage.getPresetsFactoryDirectory(), relative);
-                    factory && factory->existsAsFile())
-                    candidate = *factory;
+                if (const auto factory = files::resolveInside(storage.getPresetsFactoryDirectory(), relative))
+                    if (const auto found = files::existingXmlFileFor(*factory); found.existsAsFile())
+                        candidate = found;
             setCurrentPreset(candidate);
         }
         else

@@ -1,5 +1,6 @@
 #include "managers/StorageManager.h"
 
+#include "core/bindings/filesystem/AtomicFileWriter.h"
 #include "core/bindings/filesystem/FileMoves.h"
 #include "core/bindings/filesystem/UserDataHome.h"
 
@@ -37,6 +38,7 @@ void StorageManager::resetForTesting()
 {
     dataDirectory = juce::File();
     dataDirectoryResolved = false;
+    staleTemporariesRemoved = false;
 }
 
 void StorageManager::initializeDirectories()
@@ -59,6 +61,14 @@ void StorageManager::initializeDirectories()
     ensureFolder(getMidiMappingsFactoryDirectory());
     ensureFolder(getMidiMappingsUserDirectory());
     ensureFolder(data.getChildFile("Config"));
+
+    // Every file the program writes lies below the data folder; once a process is enough.
+    if (!staleTemporariesRemoved)
+    {
+        staleTemporariesRemoved = true;
+        core::bindings::filesystem::removeStaleTemporaries(
+            data, juce::RelativeTime::minutes(staleTemporaryMinutes));
+    }
 }
 
 juce::File StorageManager::getPresetsFactoryDirectory() const

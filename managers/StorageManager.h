@@ -12,7 +12,13 @@ public:
     juce::File getDataDirectory() const;
 
     // Creates the fixed folder tree, moving the old "MIDI Mappings" folder to its new name.
+    // The first call of a process also removes what interrupted writes left in the data
+    // folder (see removeStaleTemporaries).
     void initializeDirectories();
+
+    // Temporary files of the program's atomic writes younger than this may belong to a
+    // write another instance is doing now, and are kept.
+    static constexpr int staleTemporaryMinutes = 5;
 
     juce::File getPresetsFactoryDirectory() const;
     juce::File getPresetsUserDirectory() const;
@@ -34,4 +40,5 @@ private:
 
     mutable juce::File dataDirectory;
     mutable bool dataDirectoryResolved = false;
+    bool staleTemporariesRemoved = false;
 };

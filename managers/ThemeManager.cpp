@@ -1,6 +1,7 @@
 #include "managers/ThemeManager.h"
 
 #include "core/bindings/filesystem/SafeReaders.h"
+#include "core/bindings/filesystem/XmlFileNames.h"
 #include "managers/EmbeddedFamilies.h"
 #include "managers/StorageManager.h"
 #include "managers/XmlLookup.h"
@@ -33,8 +34,11 @@ std::vector<juce::File> themeFilesIn(const juce::File& folder)
 {
     if (!folder.isDirectory())
         return {};
-    auto files = folder.findChildFiles(juce::File::findFiles, false, "*.xml");
-    return {files.begin(), files.end()};
+    std::vector<juce::File> found;
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*"))
+        if (core::bindings::filesystem::hasXmlExtension(file.getFileName()))
+            found.push_back(file);
+    return found;
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/bindings/filesystem/NumberParsing.h"
 #include "core/bindings/filesystem/SafeReaders.h"
+#include "core/bindings/filesystem/TextDecoding.h"
 
 #include <algorithm>
 #include <climits>
@@ -38,10 +39,11 @@ std::unique_ptr<juce::XmlElement> readBinaryXml(const void* data, int sizeInByte
     const int textBytes = std::min(storedLength, sizeInBytes - binaryXmlHeaderBytes);
     const auto* text = bytes + binaryXmlHeaderBytes;
     // JUCE's UTF-8 decoding reads past the end of a cut-off sequence.
-    if (!juce::CharPointer_UTF8::isValidString(text, textBytes))
+    const auto decoded = files::decodeText(text, static_cast<std::size_t>(textBytes));
+    if (!decoded)
         return nullptr;
 
-    return files::parseXmlText(juce::String::fromUTF8(text, textBytes)).xml;
+    return files::parseXmlText(*decoded).xml;
 }
 
 // A value tree has nothing to hold text between elements, and JUCE's conversion asserts on

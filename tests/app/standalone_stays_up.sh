@@ -2,7 +2,8 @@
 # Starts the standalone application with a fresh home, lets it run, then asks it to quit
 # (SIGINT, which JUCE turns into an ordinary quit). Passes when it was still running after
 # the wait, quit with status 0, wrote nothing to the console and recorded its start-up
-# preset in its settings file.
+# preset in its settings file. MIVO_APP_HOME names a prepared home to use in place of a
+# fresh one (it is left in place for the caller to inspect).
 set -u
 app="$1"
 seconds="${MIVO_APP_SECONDS:-8}"
@@ -12,9 +13,13 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 1
 fi
 
-home=$(mktemp -d)
+if [ -n "${MIVO_APP_HOME:-}" ]; then
+    home="$MIVO_APP_HOME"
+else
+    home=$(mktemp -d)
+    trap 'rm -rf "$home"' EXIT
+fi
 log="$home/console.log"
-trap 'rm -rf "$home"' EXIT
 
 HOME="$home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$app" >"$log" 2>&1 &
 pid=$!

@@ -1,5 +1,6 @@
 #include "managers/FavoritesStore.h"
 
+#include "core/bindings/filesystem/Trash.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -194,15 +195,36 @@ TEST_F(Favorites, RenamingAKeyKeepsOneCopy)
     EXPECT_EQ(keysIn(loaded()), (Keys{"Drums/Newer"}));
 }
 
-TEST_F(Favorites, AFolderRenameCarriesTheFolderItsSubFoldersAndItsOwnKey)
+TEST_F(Favorites, AFolderRenameCarriesTheKeysBelowTheFolderAndItsSubFolders)
 {
     FavoritesStore store(file);
-    for (const auto* key : {"Drums/Snare", "Drums/Old/Tom", "Drums", "Drumsets/Hat", "Top"})
+    for (const auto* key : {"Drums/Snare", "Drums/Old/Tom", "Drumsets/Hat", "Top", "A/Drums", "A/Drums/Kick"})
         store.toggleFavorite(key);
 
     store.renameFolder("Drums", "Kits");
+    EXPECT_EQ(keysIn(loaded()),
+              (Keys{"A/Drums", "A/Drums/Kick", "Drumsets/Hat", "Kits/Old/Tom", "Kits/Snare", "Top"}));
 
-    EXPECT_EQ(keysIn(loaded()), (Keys{"Drumsets/Hat", "Kits", "Kits/Old/Tom", "Kits/Snare", "Top"}));
+    store.renameFolder("A/Drums", "A/Kits");
+    EXPECT_EQ(keysIn(loaded()),
+              (Keys{"A/Drums", "A/Kits/Kick", "Drumsets/Hat", "Kits/Old/Tom", "Kits/Snare", "Top"}));
+}
+
+// Regression: a top-level item named like the renamed folder lost its star, its key being
+// rewritten to the folder's new name.
+TEST_F(Favorites, AFolderRenameLeavesAKeyEqualToTheFoldersNameAlone)
+{
+    FavoritesStore store(file);
+    store.toggleFavorite("Drums");
+    const juce::Time longAgo(2001, 0, 1, 0, 0);
+    ASSERT_TRUE(file.setLastModificationTime(longAgo));
+
+    store.renameFolder("Drums", "Kits");
+
+    EXPECT_TRUE(store.isFavorite("Drums"));
+    EXPECT_FALSE(store.isFavorite("Kits"));
+    EXPECT_EQ(keysIn(loaded()), (Keys{"Drums"}));
+    EXPECT_EQ(file.getLastModificationTime(), longAgo) << "nothing moved, nothing saved";
 }
 
 TEST_F(Favorites, SortsByTheNameAfterTheLastSlashIgnoringCase)
@@ -236,4 +258,71 @@ TEST_F(Favorites, MakesTheMissingConfigFolderWhenSaving)
     FavoritesStore store(file);
     store.toggleFavorite("A");
     EXPECT_EQ(keysIn(loaded()), (Keys{"A"}));
+}
+
+// Regression: a file the reader refuses loaded as no stars, and the next toggle wrote a fresh
+// file over it, so the user's stars were gone for good.
+TEST_F(Favorites, ARefusedFileGoesToTheTrashWholeBeforeAFreshOneIsWritten)
+{
+    const auto trashed =
+        core::bindings::filesystem::getTrashDirectory().getChildFile("files/favorites_presets.json");
+    const juce::String refused[] = {
+        "{\"favorites\": [\"" + juce::String::repeatedString("x", 5 * 1024 * 1024) + "\"]}",
+        "{\"favorites\": [\"Kept\", " + juce::String::repeatedString("[", 100000) +
+            juce::String::repeatedString("]", 100000) + "]}",
+    };
+    for (const auto& text : refused)
+    {
+        SCOPED_TRACE(text.length());
+        core::bindings::filesystem::getTrashDirectory().deleteRecursively();
+        writeFile(text);
+
+        auto store = loaded();
+        EXPECT_TRUE(keysIn(store).empty());
+        EXPECT_EQ(file.loadFileAsString(), text) << "loading alone changes nothing";
+
+        store.toggleFavorite("A");
+        EXPECT_EQ(trashed.loadFileAsString(), text);
+        EXPECT_TRUE(core::bindings::filesystem::getTrashDirectory()
+                        .getChildFile("info/favorites_presets.json.trashinfo")
+                        .existsAsFile());
+        EXPECT_EQ(keysIn(loaded()), (Keys{"A"}));
+    }
+}
+
+TEST_F(Favorites, ARefusedFileThatCannotBeTrashedIsNeverOverwritten)
+{
+    const auto trash = core::bindings::filesystem::getTrashDirectory();
+    ASSERT_TRUE(trash.getParentDirectory().createDirectory());
+    ASSERT_TRUE(trash.replaceWithText("a file where the Trash folder belongs"));
+    const auto text = "{\"favorites\": " + juce::String::repeatedString("[", 1000) + "]";
+    writeFile(text);
+
+    auto store = loaded();
+    store.toggleFavorite("A");
+
+    EXPECT_EQ(file.loadFileAsString(), text);
+    EXPECT_TRUE(store.isFavorite("A")) << "kept in memory for this run";
+}
+
+// Regression: the writer grew its text a few bytes at a time, so a key of millions of
+// characters took minutes to save.
+TEST_F(Favorites, AVeryLongKeyLoadsAndSavesInLinearTime)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr double limitSeconds = 8.0;
+#else
+    constexpr double limitSeconds = 1.0;
+#endif
+    const auto longKey = juce::String::repeatedString("k", 4 * 1024 * 1024 - 100);
+    writeFile("{\"favorites\": [\"" + longKey + "\"]}");
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    auto store = loaded();
+    store.toggleFavorite("B");
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+
+    EXPECT_LT(seconds, limitSeconds);
+    EXPECT_TRUE(store.isFavorite(longKey));
+    EXPECT_EQ(keysIn(loaded()), (Keys{"B", longKey}));
 }

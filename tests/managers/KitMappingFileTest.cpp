@@ -83,9 +83,10 @@ TEST(KitMappingFile, VersionOneStoresNotesAsFractions)
         const char* value; // nullptr: no value attribute
         float note;
     } cases[] = {
-        {"1", 127.0f},     {"0", 0.0f},   {"0.5", 63.5f},     {nullptr, 0.0f}, {"", 0.0f},
-        {"nan", 0.0f},     {"inf", 0.0f}, {"1e400", 0.0f},    {"-1", 0.0f},    {"7", 127.0f},
-        {"1e300", 127.0f}, {"abc", 0.0f}, {" 0.25 ", 31.75f},
+        {"1", 127.0f},      {"0", 0.0f},     {"0.5", 63.5f},     {nullptr, 0.0f},   {"", 0.0f},
+        {"nan", 0.0f},      {"inf", 0.0f},   {"1e400", 0.0f},    {"-1", 0.0f},      {"7", 127.0f},
+        {"1e300", 127.0f},  {"abc", 0.0f},   {" 0.25 ", 31.75f}, {"0.5abc", 63.5f}, {"1e", 127.0f},
+        {".5 half", 63.5f}, {"-0.5x", 0.0f}, {"x0.5", 0.0f},
     };
     for (const auto& c : cases)
     {

@@ -392,6 +392,18 @@ TEST_F(KitMappings, VersionOneNotesRoundLikeTheParameter)
     EXPECT_EQ(notes(), (std::array<float, NUM_VOICES>{127.0f, 0.0f, 0.0f}));
 }
 
+// Regression: a value with text after its number read as note 0; it reads as a preset's
+// values do, from its leading number.
+TEST_F(KitMappings, AVersionOneValueWithTrailingTextReadsItsLeadingNumber)
+{
+    const auto file =
+        write(user("Trailing.xml"), mappingXml("<kit1_bd_note value=\"0.5abc\"/><kit1_sn_note value=\"1e\"/>"
+                                               "<kit1_hh_note value=\" 0.25 cm\"/>",
+                                               "version=\"1.0\""));
+    ASSERT_TRUE(manager->loadMappingFromFile(file));
+    EXPECT_EQ(notes(), (std::array<float, NUM_VOICES>{64.0f, 127.0f, 32.0f}));
+}
+
 TEST_F(KitMappings, InstrumentNamesKeepSixCharacters)
 {
     std::vector<std::string> log;

@@ -341,3 +341,42 @@ TEST_F(KitMappingBrowser, AFolderRenameCarriesACurrentMappingWhoseNameBeginsWith
     EXPECT_TRUE(adapter.saveItem());
     EXPECT_TRUE(juce::File(userRoot().getFullPathName() + "/Sets/~kit.xml").existsAsFile());
 }
+
+// Regression: kit mappings were listed only with an ending of ".xml" exactly, while presets
+// and the installer took any case; and a name restored from a state then addressed a
+// "Kit.xml" that a save wrote beside the user's "Kit.XML".
+TEST_F(KitMappingBrowser, AnUpperCaseEndingIsListedLoadedAndSavedOverInPlace)
+{
+    const auto upper = addMapping(userRoot(), "Kit.XML", "F1");
+    const auto nested = addMapping(userRoot(), "Mine/Deep/Nested.Xml", "G1");
+    adapter.rescan();
+
+    EXPECT_TRUE(std::any_of(manager().mappings.begin(), manager().mappings.end(),
+                            [&](const auto& mapping)
+                            { return mapping.file == upper && mapping.name == "Kit"; }));
+    const auto topLevel = entriesOf(adapter.getItemsAt(""));
+    EXPECT_NE(std::find(topLevel.begin(), topLevel.end(), Entry{"Kit", "Kit", false, false}), topLevel.end());
+    EXPECT_EQ(entriesOf(adapter.getItemsAt("Mine/Deep")),
+              (std::vector<Entry>{{"Nested", "Mine/Deep/Nested", false, false}}));
+
+    ASSERT_TRUE(adapter.loadItem("Kit", ""));
+    EXPECT_EQ(kickNote(), 41);
+    ASSERT_TRUE(adapter.loadItem("Nested", "Mine/Deep"));
+    EXPECT_EQ(kickNote(), 43);
+
+    // A restored state names the mapping; the scan's file and the fallback both find it.
+    for (const bool scanned : {true, false})
+    {
+        SCOPED_TRACE(scanned ? "scanned" : "found on disk");
+        if (!scanned)
+            manager().mappings.clear();
+        manager().restoreSessionState("Kit", true);
+        mivo::test::runPostedCalls();
+        EXPECT_EQ(manager().currentMappingFile, upper);
+
+        mivo::test::setRealValue(*processor, "bd_note", scanned ? 60.0f : 62.0f);
+        ASSERT_TRUE(adapter.saveItem());
+        EXPECT_TRUE(upper.loadFileAsString().contains(scanned ? "C3" : "D3"));
+        EXPECT_FALSE(userRoot().getChildFile("Kit.xml").exists()) << "no second file beside it";
+    }
+}

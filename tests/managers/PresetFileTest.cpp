@@ -800,3 +800,40 @@ TEST_F(PresetFile, EveryInstalledFactoryPresetAndFixtureLoadsInRange)
         expectEveryValueInRange(*processor, file.getFileName());
     }
 }
+
+// Regression: a value of many digits took time with the square of its length (a 4 MB value
+// about four minutes), so such a preset held the window back at every start.
+TEST_F(PresetFile, AFileOfOneLongValueLoadsInTimeLinearInItsSize)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Sanitized builds run several times slower; quadratic reading would still take minutes.
+    constexpr double limitSeconds = 8.0;
+#else
+    constexpr double limitSeconds = 1.0;
+#endif
+    auto processor = makeProcessor();
+    // Just under the 4 MiB cap, with room for the markup around the value.
+    const int digits = 4 * 1024 * 1024 - 200;
+    const juce::String digitRun = juce::String::repeatedString("3", digits);
+
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+    };
+    const Case cases[] = {
+        {"whole digits", document("KorvelZQRMivo", row("map_x", digitRun))},
+        {"fraction digits", document("KorvelZQRMivo", row("map_x", "0." + digitRun))},
+        {"tutorial attribute", document("KorvelZQRMivo", {}, " tutorialX=\"0." + digitRun + "\"")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.text.getNumBytesAsUTF8(), static_cast<size_t>(4 * 1024 * 1024));
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        loadText(*processor, c.text);
+        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+        EXPECT_LT(seconds, limitSeconds);
+        expectEveryValueInRange(*processor, c.what);
+    }
+}

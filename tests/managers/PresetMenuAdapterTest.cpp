@@ -541,3 +541,27 @@ TEST_F(PresetBrowser, RandomizeMixesStoredPresetsIntoAnUnnamedModifiedState)
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(stateChanges, 0);
 }
+
+// Regression: the browser listed only files ending in ".xml" exactly, and a name restored from
+// a state addressed a "Mine.xml" that a save wrote beside the user's "Mine.XML".
+TEST_F(PresetBrowser, AnUpperCaseEndingIsListedLoadedAndSavedOverInPlace)
+{
+    const auto upper = addPreset(userRoot(), "Drums/Deep/Mine.XML", 5);
+    adapter.rescan();
+    EXPECT_EQ(entriesOf(adapter.getItemsAt("Drums/Deep")),
+              (std::vector<Entry>{{"Mine", "Drums/Deep/Mine", false, false}}));
+    ASSERT_TRUE(adapter.loadItem("Mine", "Drums/Deep"));
+    EXPECT_EQ(loadedMapX(), 5);
+
+    const auto top = addPreset(userRoot(), "Drums/Top.XML", 6);
+    adapter.rescan();
+    manager().restoreSessionState("Top", "Drums", true);
+    mivo::test::runPostedCalls();
+    EXPECT_EQ(manager().currentPresetFile, top);
+
+    mivo::test::setRealValue(*processor, "topographic_x", 99.0f);
+    ASSERT_TRUE(adapter.saveItem());
+    EXPECT_TRUE(top.loadFileAsString().contains("value=\"99\""));
+    EXPECT_FALSE(userRoot().getChildFile("Drums/Top.xml").exists()) << "no second file beside it";
+    EXPECT_TRUE(upper.existsAsFile());
+}

@@ -146,3 +146,29 @@ TEST_F(Storage, ASecondInitializeChangesNothing)
 
     EXPECT_EQ(listing(), before);
 }
+
+TEST_F(Storage, TheFirstStartOfAProcessRemovesStaleTemporariesOfInterruptedWrites)
+{
+    const auto data = storage.getDataDirectory();
+    const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::hours(1);
+    const juce::File stale[] = {data.getChildFile("Config/.mivo-12ab.tmp"),
+                                data.getChildFile("Presets/User/Drums/.mivo-9.tmp")};
+    const auto userFile = data.getChildFile("Presets/User/Drums/.mivo-notes.tmp");
+    for (const auto& file : {stale[0], stale[1], userFile})
+    {
+        ASSERT_TRUE(file.getParentDirectory().createDirectory());
+        ASSERT_TRUE(file.replaceWithText("part of a file"));
+        ASSERT_TRUE(file.setLastModificationTime(old));
+    }
+
+    storage.initializeDirectories();
+    for (const auto& file : stale)
+        EXPECT_FALSE(file.exists()) << file.getFullPathName();
+    EXPECT_TRUE(userFile.existsAsFile());
+
+    // Later calls in the same process leave the folder alone.
+    ASSERT_TRUE(stale[0].replaceWithText("again"));
+    ASSERT_TRUE(stale[0].setLastModificationTime(old));
+    storage.initializeDirectories();
+    EXPECT_TRUE(stale[0].existsAsFile());
+}

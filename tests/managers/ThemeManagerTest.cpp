@@ -276,3 +276,18 @@ TEST_F(Themes, HugeOrDeeplyNestedUserThemesAreSkipped)
               juce::StringArray({"Dark", "Light", "Dark (built-in)", "Light (built-in)"}));
     EXPECT_TRUE(find(installed, "Dark (built-in)")->isFactory);
 }
+
+// Regression: themes were listed only with an ending of ".xml" exactly.
+TEST_F(Themes, AnEndingInAnyCaseIsListedAndLoads)
+{
+    ThemeManager manager(testThemes());
+    write(factory("Upper (D).XML"), themeXml("040404"));
+    write(user("Mixed (L).Xml"), themeXml("050505"));
+    write(user("Other (L).xml.bak"), themeXml("060606"));
+    manager.scanThemes();
+
+    EXPECT_EQ(namesOf(manager).joinIntoString("|"),
+              "Dark|Light|Dark (built-in)|Light (built-in)|Mixed (L)|Upper (D)");
+    EXPECT_EQ(accentOf(manager, "Upper (D)"), 0xff040404u);
+    EXPECT_EQ(accentOf(manager, "Mixed (L)"), 0xff050505u);
+}

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace core::bindings::filesystem
@@ -33,13 +34,17 @@ bool writeAll(int fd, const char* bytes, std::size_t count)
     return true;
 }
 
+constexpr const char* temporaryPrefix = ".mivo-";
+constexpr const char* temporarySuffix = ".tmp";
+constexpr int maxTemporaryHexDigits = 16;
+
 // The name does not depend on the target's, so it never grows past the file system's
-// limit, and its ending keeps it out of every "*.xml" search.
+// limit, and its ending keeps it out of every ".xml" search.
 juce::File temporaryBeside(const juce::File& target)
 {
     static thread_local std::mt19937_64 generator{std::random_device{}()};
-    return target.getSiblingFile(".mivo-" + juce::String::toHexString(static_cast<juce::int64>(generator())) +
-                                 ".tmp");
+    return target.getSiblingFile(
+        temporaryPrefix + juce::String::toHexString(static_cast<juce::int64>(generator())) + temporarySuffix);
 }
 } // namespace
 
@@ -88,6 +93,44 @@ juce::Result writeFileAtomically(const juce::File& target, const void* data, std
 juce::Result writeTextFileAtomically(const juce::File& target, const juce::String& text)
 {
     return writeFileAtomically(target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+bool isAtomicWriteTemporaryName(const juce::String& fileName)
+{
+    if (!fileName.startsWith(temporaryPrefix) || !fileName.endsWith(temporarySuffix))
+        return false;
+    const auto digits = fileName.substring(juce::String(temporaryPrefix).length(),
+                                           fileName.length() - juce::String(temporarySuffix).length());
+    return digits.isNotEmpty() && digits.length() <= maxTemporaryHexDigits &&
+           digits.containsOnly("0123456789abcdef");
+}
+
+int removeStaleTemporaries(const juce::File& root, juce::RelativeTime minimumAge)
+{
+    if (!root.isDirectory())
+        return 0;
+
+    const auto latest = juce::Time::getCurrentTime() - minimumAge;
+    int removed = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator(root, true, "*", juce::File::findFiles,
+                                                           juce::File::FollowSymlinks::no))
+    {
+        const auto file = entry.getFile();
+        if (!isAtomicWriteTemporaryName(file.getFileName()))
+            continue;
+
+        // lstat: a link of that name is left alone, and so is anything but a plain file.
+        struct stat info
+        {
+        };
+        const auto path = file.getFullPathName();
+        if (::lstat(path.toRawUTF8(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            juce::Time(static_cast<juce::int64>(info.st_mtime) * 1000) > latest)
+            continue;
+        if (::unlink(path.toRawUTF8()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace core::bindings::filesystem

@@ -1,6 +1,7 @@
 #include "core/bindings/filesystem/SafeReaders.h"
 
 #include "core/bindings/filesystem/StructureCheck.h"
+#include "core/bindings/filesystem/TextDecoding.h"
 
 #include <sys/stat.h>
 
@@ -29,8 +30,10 @@ TextReadResult readTextFile(const juce::File& file, juce::int64 maxBytes)
     if (static_cast<juce::int64>(bytesRead) > maxBytes || stream.getStatus().failed())
         return {ReadStatus::unreadable, {}};
 
-    return {ReadStatus::ok,
-            juce::String::createStringFromData(bytes.getData(), static_cast<int>(bytes.getSize()))};
+    auto text = decodeText(bytes.getData(), bytes.getSize());
+    if (!text)
+        return {ReadStatus::unreadable, {}};
+    return {ReadStatus::ok, std::move(*text)};
 }
 
 XmlReadResult parseXmlText(const juce::String& text, const ReadLimits& limits)

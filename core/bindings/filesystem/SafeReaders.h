@@ -55,8 +55,9 @@ struct JsonReadResult
     juce::var value;
 };
 
-// Reads a regular file of at most maxBytes as text (UTF-8, or UTF-16 with a byte-order
-// mark, as JUCE decodes files).
+// Reads a regular file of at most maxBytes as text: UTF-8 (a byte-order mark is dropped) or
+// UTF-16 after its byte-order mark. Bytes of any other encoding are unreadable (see
+// TextDecoding.h).
 TextReadResult readTextFile(const juce::File& file, juce::int64 maxBytes = defaultMaxFileBytes);
 
 // Accepts well-formed XML without a DOCTYPE (whose entities JUCE would expand) whose

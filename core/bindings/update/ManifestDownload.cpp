@@ -1,5 +1,6 @@
 #include "core/bindings/update/ManifestDownload.h"
 
+#include "core/bindings/filesystem/TextDecoding.h"
 #include "core/bindings/update/ManifestFiles.h"
 #include "core/bindings/update/ManifestRequest.h"
 
@@ -63,7 +64,7 @@ std::optional<juce::String> ManifestDownload::readBody(juce::InputStream& stream
     {
         const auto count = stream.read(buffer, static_cast<int>(sizeof(buffer)));
         if (count <= 0)
-            return juce::String::createStringFromData(bytes.getData(), static_cast<int>(bytes.getDataSize()));
+            return filesystem::decodeText(bytes.getData(), bytes.getDataSize());
         if (static_cast<juce::int64>(bytes.getDataSize()) + count > maxManifestBytes)
             return std::nullopt;
         bytes.write(buffer, static_cast<size_t>(count));

@@ -36,6 +36,8 @@ juce::String readText(const juce::var& object, const juce::Identifier& key)
     return {};
 }
 
+// A boolean, a number (not 0 is on) or the text "true" or "false" (trimmed, in any case), as
+// hand-written manifests give it; anything else counts as missing.
 bool readFlag(const juce::var& object, const juce::Identifier& key, bool fallback)
 {
     const auto& value = object[key];
@@ -43,6 +45,14 @@ bool readFlag(const juce::var& object, const juce::Identifier& key, bool fallbac
         return static_cast<bool>(value);
     if (isFiniteNumber(value))
         return static_cast<double>(value) != 0.0;
+    if (value.isString())
+    {
+        const auto text = value.toString().trim();
+        if (text.equalsIgnoreCase("true"))
+            return true;
+        if (text.equalsIgnoreCase("false"))
+            return false;
+    }
     return fallback;
 }
 

@@ -1,11 +1,14 @@
 #include "core/bindings/filesystem/SafeReaders.h"
+#include "core/bindings/filesystem/TextDecoding.h"
 
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace fsb = core::bindings::filesystem;
 
@@ -238,4 +241,58 @@ TEST_F(SafeReaders, TextIsDecodedLikeJuceDecodesFiles)
     const auto result = fsb::readTextFile(file);
     ASSERT_EQ(result.status, fsb::ReadStatus::ok);
     EXPECT_EQ(result.text, juce::String::fromUTF8("1.0\xc3\xa9"));
+}
+
+// Regression: a file of a byte-order mark alone (or a mark and one byte) made JUCE's decoder
+// read past the end of the data.
+TEST_F(SafeReaders, ShortAndBadlyEncodedFilesNeverReadPastTheirBytes)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        std::optional<juce::String> text;
+    };
+    const Case cases[] = {
+        {"empty", {}, juce::String()},
+        {"BOM only", {0xef, 0xbb, 0xbf}, juce::String()},
+        {"BOM and one byte", {0xef, 0xbb, 0xbf, '{'}, juce::String("{")},
+        {"one byte", {'x'}, juce::String("x")},
+        {"two bytes of a BOM", {0xef, 0xbb}, std::nullopt},
+        {"BOM and a cut sequence", {0xef, 0xbb, 0xbf, 0xe2, 0x82}, std::nullopt},
+        {"BOM and a stray continuation byte", {0xef, 0xbb, 0xbf, 0x80}, std::nullopt},
+        {"a lone lead byte", {0xc3}, std::nullopt},
+        {"an overlong encoding", {'<', 0xc0, 0xbc}, std::nullopt},
+        {"an encoded surrogate", {0xed, 0xa0, 0x80}, std::nullopt},
+        {"beyond U+10FFFF", {0xf4, 0x90, 0x80, 0x80}, std::nullopt},
+        {"a NUL byte", {'<', 'a', 0, '/', '>'}, std::nullopt},
+        {"Latin-1 text", {'c', 'a', 'f', 0xe9}, std::nullopt},
+        {"UTF-16 BOM only", {0xff, 0xfe}, juce::String()},
+        {"UTF-16 LE",
+         {0xff, 0xfe, 'a', 0, 0x3d, 0xd8, 0x00, 0xde},
+         juce::String::fromUTF8("a\xf0\x9f\x98\x80")},
+        {"UTF-16 BE", {0xfe, 0xff, 0, 'a', 0, 0xe9}, juce::String::fromUTF8("a\xc3\xa9")},
+        {"UTF-16 of an odd length", {0xff, 0xfe, 'a'}, std::nullopt},
+        {"UTF-16 with an unpaired surrogate", {0xff, 0xfe, 0x3d, 0xd8, 'a', 0}, std::nullopt},
+        {"UTF-16 ending in a high surrogate", {0xfe, 0xff, 0xd8, 0x3d}, std::nullopt},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Exactly sized heap copies, so that AddressSanitizer sees any read past the end.
+        const auto decoded = fsb::decodeText(std::vector<unsigned char>(c.bytes).data(), c.bytes.size());
+        EXPECT_EQ(decoded, c.text);
+
+        const auto file = home.path().getChildFile("short.txt");
+        ASSERT_TRUE(file.replaceWithData(c.bytes.data(), c.bytes.size()) || c.bytes.empty());
+        if (c.bytes.empty())
+            ASSERT_TRUE(file.create().wasOk());
+        const auto read = fsb::readTextFile(file);
+        EXPECT_EQ(read.status, c.text ? fsb::ReadStatus::ok : fsb::ReadStatus::unreadable);
+        EXPECT_EQ(read.text, c.text.value_or(juce::String()));
+        EXPECT_EQ(fsb::readXmlFile(file).status, fsb::ReadStatus::unreadable);
+        EXPECT_EQ(fsb::readJsonFile(file).status, fsb::ReadStatus::unreadable);
+        file.deleteFile();
+    }
 }

@@ -75,6 +75,40 @@ TEST(ManifestParsing, ReadsTheFiveFieldsWithTheirDefaults)
     EXPECT_EQ(*odd, (upd::UpdateManifest{"1.5", "", true, false, ""}));
 }
 
+// Regression: "false" and "true" given as strings counted as missing, so a manifest meant to
+// switch the notice off ("enabled": "false") left it on.
+TEST_F(ManifestFiles, TheStringsTrueAndFalseReadAsThoseBooleans)
+{
+    struct Case
+    {
+        const char* flags;
+        bool enabled;
+        bool critical;
+    };
+    const Case cases[] = {
+        {R"("enabled": "false", "critical": "true")", false, true},
+        {R"("enabled": "true", "critical": "false")", true, false},
+        {R"("enabled": " FALSE ", "critical": "True")", false, true},
+        {R"("enabled": "0", "critical": "1")", true, false},
+        {R"("enabled": "off", "critical": "yes")", true, false},
+        {R"("enabled": "", "critical": "")", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        const auto body = juce::String(R"({"version": "2", )") + c.flags + "}";
+        const auto manifest = upd::parseManifest(body);
+        ASSERT_TRUE(manifest.has_value()) << body;
+        EXPECT_EQ(manifest->enabled, c.enabled) << body;
+        EXPECT_EQ(manifest->critical, c.critical) << body;
+
+        write(upd::cacheFileName, body);
+        const auto cached = upd::loadCacheFile(config);
+        ASSERT_TRUE(cached.has_value()) << body;
+        EXPECT_EQ(cached->manifest.enabled, c.enabled) << body;
+        EXPECT_EQ(cached->manifest.critical, c.critical) << body;
+    }
+}
+
 TEST_F(ManifestFiles, CacheFileHoldsTheSevenKeysInOrderWithCrLfLineEnds)
 {
     const upd::CachedState state{
