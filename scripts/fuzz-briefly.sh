@@ -25,13 +25,22 @@ fuzzers=()
 for target in "${targets[@]}"; do
     fuzzers+=("mivo_${target}_fuzzer")
 done
-cmake --build build/fuzz -j "$jobs" --target "${fuzzers[@]}"
+mkdir -p build/fuzz/logs
+if ! cmake --build build/fuzz -j "$jobs" --target "${fuzzers[@]}" >build/fuzz/logs/build.log 2>&1; then
+    grep -E -A5 'error|FAILED' build/fuzz/logs/build.log | head -n 80
+    echo "fuzz: the fuzz targets do not build (build/fuzz/logs/build.log)"
+    exit 1
+fi
 
-rm -rf build/fuzz/new-inputs build/fuzz/findings build/fuzz/logs
-mkdir -p build/fuzz/findings build/fuzz/logs
+rm -rf build/fuzz/new-inputs build/fuzz/findings
+mkdir -p build/fuzz/findings
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Findings come with source lines; the runtime does not find the symbolizer on its own here.
+if symbolizer=$(command -v llvm-symbolizer); then
+    export ASAN_SYMBOLIZER_PATH="$symbolizer"
+fi
 
 pids=()
 for target in "${targets[@]}"; do
