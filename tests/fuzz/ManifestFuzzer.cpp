@@ -1,9 +1,10 @@
 // libFuzzer target: arbitrary bytes as the update check meets them: as the body of a
-// manifest download (fetched from a local file, through the same download and decoding),
-// as the cache file "update-check.json" and as the marker "install-marker.json".
+// manifest download (decoded as the download decodes it; the download's own thread would
+// cost more than everything else together), as the cache file "update-check.json" and as
+// the marker "install-marker.json".
 // Findings besides crashes: a decision whose version is not the offer's major.minor, and a
 // cache that does not survive saving: what the check writes must load back the same.
-#include "core/bindings/update/ManifestDownload.h"
+#include "core/bindings/filesystem/TextDecoding.h"
 #include "core/bindings/update/ManifestFiles.h"
 #include "core/bindings/update/VersionRules.h"
 #include "support/FuzzRun.h"
@@ -18,12 +19,9 @@ using mivo::fuzz::require;
 
 // The running version the decisions are made against.
 constexpr const char* runningVersion = "1.0";
-// Local, so a download never waits on a network.
-constexpr int downloadTimeoutMs = 10000;
 
 juce::File configFolder;
 juce::File savedFolder;
-juce::File bodyFile;
 
 void checkDecision(const update::UpdateManifest& manifest)
 {
@@ -33,11 +31,9 @@ void checkDecision(const update::UpdateManifest& manifest)
             "an older version offered as an update");
 }
 
-void fetchAsManifest()
+void readAsDownloadBody(const std::uint8_t* data, std::size_t size)
 {
-    auto download = update::ManifestDownload::start(juce::URL(bodyFile));
-    require(download->waitUntilFinished(downloadTimeoutMs), "a local download that does not end");
-    if (const auto body = download->takeBody())
+    if (const auto body = core::bindings::filesystem::decodeText(data, size))
         if (const auto manifest = update::parseManifest(*body))
             checkDecision(*manifest);
 }
@@ -62,7 +58,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     mivo::fuzz::startRun();
     configFolder = mivo::fuzz::runHome().getChildFile("Config");
     savedFolder = mivo::fuzz::runHome().getChildFile("Saved");
-    bodyFile = mivo::fuzz::runHome().getChildFile("manifest.json");
     require(configFolder.createDirectory() && savedFolder.createDirectory(), "cannot make the folders");
     mivo::fuzz::endRunAtExit();
     return 0;
@@ -70,8 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    mivo::fuzz::writeInput(bodyFile, data, size);
-    fetchAsManifest();
+    readAsDownloadBody(data, size);
 
     mivo::fuzz::writeInput(configFolder.getChildFile(update::cacheFileName), data, size);
     loadAsCache();
