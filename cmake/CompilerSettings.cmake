@@ -18,6 +18,9 @@ endif()
 if(MIVO_SANITIZERS)
     add_compile_options(-fsanitize=${MIVO_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${MIVO_SANITIZERS})
+    if(MIVO_BUILD_FUZZERS)
+        add_compile_options(-fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/tests/fuzz/coverage-ignorelist.txt)
+    endif()
 endif()
 
 # Warnings for the project's own code; JUCE's modules bring their own flags.

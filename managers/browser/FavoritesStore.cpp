@@ -36,9 +36,11 @@ const char* escapeFor(juce::juce_wchar c)
     }
 }
 
+// A lone surrogate (a file may hold one as an escape) has no UTF-8 form that the reader
+// accepts: written raw, it made the whole file unreadable.
 bool needsEscape(juce::juce_wchar c)
 {
-    return c < 0x20 || c == 0x7f || c == '"' || c == '\\';
+    return c < 0x20 || c == 0x7f || c == '"' || c == '\\' || (c >= 0xd800 && c <= 0xdfff);
 }
 
 // Runs of plain characters are copied whole: the text is written in time linear in its

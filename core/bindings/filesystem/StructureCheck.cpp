@@ -27,6 +27,14 @@ bool skipPast(Cursor& p, const char* literal)
     return true;
 }
 
+// Moves past a section that starts at p with opening and ends with the next closing after
+// it, as JUCE reads one: "<!-->" and "<?>" open a section, they do not close it.
+bool skipSection(Cursor& p, const char* opening, const char* closing)
+{
+    p += static_cast<int>(std::strlen(opening));
+    return skipPast(p, closing);
+}
+
 class XmlCheck
 {
 public:
@@ -64,7 +72,7 @@ public:
                 }
                 else if (startsWith(p, "<!--"))
                 {
-                    if (!skipPast(p, "-->"))
+                    if (!skipSection(p, "<!--", "-->"))
                         return false;
                 }
                 else if (startsWith(p, "<![CDATA["))
@@ -142,12 +150,12 @@ private:
             skipWhitespace();
             if (startsWith(p, "<?"))
             {
-                if (!skipPast(p, "?>"))
+                if (!skipSection(p, "<?", "?>"))
                     return false;
             }
             else if (startsWith(p, "<!--"))
             {
-                if (!skipPast(p, "-->"))
+                if (!skipSection(p, "<!--", "-->"))
                     return false;
             }
             else

@@ -4,6 +4,7 @@
 #include "core/bindings/filesystem/NumberParsing.h"
 #include "core/bindings/filesystem/SafeReaders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -131,7 +132,7 @@ std::optional<CachedState> loadCacheFile(const juce::File& configFolder)
 
     CachedState state;
     state.manifest = std::move(*manifest);
-    state.lastCheckMs = readInt64(*object, "last_check_ms", 0);
+    state.lastCheckMs = std::clamp(readInt64(*object, "last_check_ms", 0), -maxStoredTimeMs, maxStoredTimeMs);
     state.acknowledgedVersion = readText(*object, "acknowledged_version").trim();
     return state;
 }

@@ -18,6 +18,10 @@ inline constexpr juce::int64 maxManifestBytes = 1024 * 1024;
 // "enabled" true and "critical" false when missing. Anything else is no manifest.
 std::optional<UpdateManifest> parseManifest(const juce::String& body);
 
+// The furthest a stored time may lie from 1970 (about 31 million years): the cache file
+// writes it as a whole number, which the safe JSON reader accepts up to 18 digits.
+inline constexpr juce::int64 maxStoredTimeMs = 999'999'999'999'999'999;
+
 // What "update-check.json" keeps across runs.
 struct CachedState
 {
@@ -29,7 +33,9 @@ struct CachedState
     bool operator==(const CachedState&) const = default;
 };
 
-// Nothing when the file is missing, unreadable, not an object or has no version.
+// Nothing when the file is missing, unreadable, not an object or has no version. A last
+// check time beyond maxStoredTimeMs either way counts as that bound, so that what is loaded
+// saves as a file that loads again.
 std::optional<CachedState> loadCacheFile(const juce::File& configFolder);
 
 // The seven keys in their fixed order, multi-line with "\r\n" line ends, written whole; the

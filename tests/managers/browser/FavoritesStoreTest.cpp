@@ -82,6 +82,20 @@ TEST_F(Favorites, WritesTextOutsideAsciiAsRawUtf8AndEscapesOnlyWhatJsonRequires)
     EXPECT_EQ(keysIn(loaded()), (Keys{juce::String::fromUTF8("Drums/Caf\xc3\xa9"), "Say \"hi\"\\now\tnow"}));
 }
 
+// Found by fuzzing: a key with a lone surrogate was written as raw bytes that are not
+// UTF-8, so the saved file no longer loaded and every star was gone.
+TEST_F(Favorites, AKeyWithALoneSurrogateSavesAsAFileThatLoadsAgain)
+{
+    writeFile(R"({"favorites": ["half \ud800 pair", "low \udc00", "Plain"]})");
+    auto store = loaded();
+    const auto before = keysIn(store);
+    ASSERT_EQ(before.size(), 3u);
+
+    store.save();
+    EXPECT_NE(bytesOfFile().find("\\ud800"), std::string::npos);
+    EXPECT_EQ(keysIn(loaded()), before);
+}
+
 TEST_F(Favorites, AnEmptySetStillWritesBothMembers)
 {
     FavoritesStore store(file);

@@ -68,6 +68,8 @@ TEST(SafeXml, ReadsWhatTheProgramAndOrdinaryEditorsWrite)
              "<a t=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&AMP;\">&#x1F600;</a>",
              "<a x=\"1 > 0\"><b></b ></a>",
              "<a/>trailing text that JUCE never reads <<<",
+             // The comment runs from the first "<!--" to the next "-->" after it.
+             "<a><!-->x<!-- y --></a>",
          })
     {
         const auto result = fsb::parseXmlText(text);
@@ -101,6 +103,11 @@ TEST(SafeXml, RefusesWhatJuceWouldMisreadOrChokeOn)
              "<a>&#;</a>",
              // JUCE loops forever on a processing instruction followed by text.
              "<a><?pi?>text</a>",
+             // Found by fuzzing: "<!-->" and "<?>" open a section in JUCE's reading, they do
+             // not close it; JUCE then looped forever on the file.
+             "<a><!-->x</a>",
+             "<?><a/>",
+             "<!--><a/>",
          })
     {
         const auto result = fsb::parseXmlText(text);

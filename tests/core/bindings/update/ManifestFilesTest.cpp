@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <optional>
 
 namespace upd = core::bindings::update;
@@ -166,9 +165,11 @@ TEST_F(ManifestFiles, CacheDefaultsAndOutsideNumbers)
          {{"1.2", " u ", false, true, " 1.0 "}, 42, "1.1"}},
         {R"({"version": "1.2", "last_check_ms": 1e999})", {{"1.2", "", true, false, ""}, 0, ""}},
         {R"({"version": "1.2", "last_check_ms": 1e300})",
-         {{"1.2", "", true, false, ""}, std::numeric_limits<juce::int64>::max(), ""}},
+         {{"1.2", "", true, false, ""}, upd::maxStoredTimeMs, ""}},
         {R"({"version": "1.2", "last_check_ms": -1e300})",
-         {{"1.2", "", true, false, ""}, std::numeric_limits<juce::int64>::min(), ""}},
+         {{"1.2", "", true, false, ""}, -upd::maxStoredTimeMs, ""}},
+        {R"({"version": "1.2", "last_check_ms": 999999999999999999})",
+         {{"1.2", "", true, false, ""}, upd::maxStoredTimeMs, ""}},
         {R"({"version": "1.2", "last_check_ms": 1234.9})", {{"1.2", "", true, false, ""}, 1234, ""}},
         {R"({"version": "1.2", "last_check_ms": "1234"})", {{"1.2", "", true, false, ""}, 0, ""}},
     };
@@ -176,6 +177,22 @@ TEST_F(ManifestFiles, CacheDefaultsAndOutsideNumbers)
     {
         write(upd::cacheFileName, c.text);
         EXPECT_EQ(upd::loadCacheFile(config), c.expected) << c.text;
+    }
+}
+
+// Found by fuzzing: a time of 19 digits was written back as a number the reader refuses,
+// and the cache (with the acknowledged offer) was lost at the next start.
+TEST_F(ManifestFiles, CacheWithAFarTimeSavesAsACacheThatLoadsAgain)
+{
+    for (const char* time : {"1e18", "-1e18", "9.3e18", "-1e300", "123456789012345678.5"})
+    {
+        write(upd::cacheFileName, juce::String(R"({"version": "2.0", "last_check_ms": )") + time + "}");
+        const auto loaded = upd::loadCacheFile(config);
+        ASSERT_TRUE(loaded.has_value()) << time;
+
+        const auto saved = root.getChildFile("Saved");
+        upd::saveCacheFile(saved, *loaded);
+        EXPECT_EQ(upd::loadCacheFile(saved), loaded) << time;
     }
 }
 
