@@ -12,12 +12,12 @@ using namespace browserfiles;
 
 namespace
 {
-juce::File userRoot()
+juce::File userMappingRoot()
 {
     return StorageManager::getInstance().getMidiMappingsUserDirectory();
 }
 
-juce::File factoryRoot()
+juce::File factoryMappingRoot()
 {
     return StorageManager::getInstance().getMidiMappingsFactoryDirectory();
 }
@@ -54,7 +54,7 @@ std::vector<FileMenuDataSource::Item> MidiMappingMenuAdapter::getItemsAt(const j
                 items.push_back({folder, folder, true, isFactoryPath(folder)});
         }
 
-        for (const auto& folder : childrenOf(userRoot(), juce::File::findDirectories))
+        for (const auto& folder : childrenOf(userMappingRoot(), juce::File::findDirectories))
             if (const auto name = folder.getFileName(); foldersMet.count(name) == 0)
                 items.push_back({name, name, true, isFactoryPath(name)});
     }
@@ -78,7 +78,7 @@ std::vector<FileMenuDataSource::Item> MidiMappingMenuAdapter::getItemsAt(const j
         }
 
         // What the scan leaves out (empty folders, mappings deeper down) from the user folder.
-        if (const auto folder = folderUnder(userRoot(), path); folder && folder->isDirectory())
+        if (const auto folder = folderUnder(userMappingRoot(), path); folder && folder->isDirectory())
         {
             for (const auto& sub : childrenOf(*folder, juce::File::findDirectories))
                 if (const auto name = sub.getFileName(); foldersMet.count(name) == 0)
@@ -126,7 +126,7 @@ bool MidiMappingMenuAdapter::loadItem(const juce::String& name, const juce::Stri
         break;
     }
 
-    const auto file = fileUnder(userRoot(), name, folder);
+    const auto file = fileUnder(userMappingRoot(), name, folder);
     return file && existsAsFile(*file) && mappingManager.loadMappingFromFile(*file);
 }
 
@@ -151,7 +151,7 @@ bool MidiMappingMenuAdapter::saveItemAs(const juce::String& name, const juce::St
 bool MidiMappingMenuAdapter::writeCurrentMapping(const juce::String& name, const juce::String& folder)
 {
     // A name or folder that would lead out of the user folder is not a save attempt at all.
-    const auto file = fileUnder(userRoot(), name, folder);
+    const auto file = fileUnder(userMappingRoot(), name, folder);
     if (!file)
         return false;
 
@@ -189,7 +189,7 @@ bool MidiMappingMenuAdapter::deleteItem(const juce::String& name, const juce::St
         break;
     }
 
-    const auto file = fileUnder(userRoot(), name, folder);
+    const auto file = fileUnder(userMappingRoot(), name, folder);
     return file && existsAsFile(*file) && trashMapping(*file);
 }
 
@@ -212,8 +212,8 @@ bool MidiMappingMenuAdapter::trashMapping(const juce::File& file)
 bool MidiMappingMenuAdapter::renameItem(const juce::String& oldName, const juce::String& newName,
                                         const juce::String& folder)
 {
-    const auto source = fileUnder(userRoot(), oldName, folder);
-    const auto target = fileUnder(userRoot(), newName, folder);
+    const auto source = fileUnder(userMappingRoot(), oldName, folder);
+    const auto target = fileUnder(userMappingRoot(), newName, folder);
     if (!source || !target || !existsAsFile(*source) || existsAsFile(*target) || !moveFile(*source, *target))
         return false;
 
@@ -225,7 +225,7 @@ bool MidiMappingMenuAdapter::renameItem(const juce::String& oldName, const juce:
 
 bool MidiMappingMenuAdapter::createFolder(const juce::String& name, const juce::String& parentPath)
 {
-    if (!createFolderIn(userRoot(), name, parentPath))
+    if (!createFolderIn(userMappingRoot(), name, parentPath))
         return false;
     notifyChanged();
     return true;
@@ -233,7 +233,7 @@ bool MidiMappingMenuAdapter::createFolder(const juce::String& name, const juce::
 
 bool MidiMappingMenuAdapter::deleteFolder(const juce::String& path)
 {
-    if (!trashFolderIn(userRoot(), path))
+    if (!trashFolderIn(userMappingRoot(), path))
         return false;
     mappingManager.scanUserMappings();
     notifyChanged();
@@ -242,7 +242,7 @@ bool MidiMappingMenuAdapter::deleteFolder(const juce::String& path)
 
 bool MidiMappingMenuAdapter::renameFolder(const juce::String& oldPath, const juce::String& newPath)
 {
-    const auto moved = moveFolderIn(userRoot(), oldPath, newPath);
+    const auto moved = moveFolderIn(userMappingRoot(), oldPath, newPath);
     if (!moved)
         return false;
     mappingManager.scanUserMappings();
@@ -297,7 +297,7 @@ void MidiMappingMenuAdapter::setCurrentItemMetadata(const juce::String& author,
 
 juce::File MidiMappingMenuAdapter::resolveFile(const juce::String& name, const juce::String& folder) const
 {
-    for (const auto& root : {userRoot(), factoryRoot()})
+    for (const auto& root : {userMappingRoot(), factoryMappingRoot()})
         if (const auto file = fileUnder(root, name, folder); file && existsAsFile(*file))
             return *file;
     return {};

@@ -13,12 +13,12 @@ using namespace browserfiles;
 
 namespace
 {
-juce::File userRoot()
+juce::File userPresetRoot()
 {
     return StorageManager::getInstance().getPresetsUserDirectory();
 }
 
-juce::File factoryRoot()
+juce::File factoryPresetRoot()
 {
     return StorageManager::getInstance().getPresetsFactoryDirectory();
 }
@@ -53,7 +53,7 @@ std::vector<FileMenuDataSource::Item> PresetMenuAdapter::getItemsAt(const juce::
         }
 
         // Empty user folders too; factory folders appear only through their presets.
-        for (const auto& folder : childrenOf(userRoot(), juce::File::findDirectories))
+        for (const auto& folder : childrenOf(userPresetRoot(), juce::File::findDirectories))
             if (const auto name = folder.getFileName(); categoriesMet.count(name) == 0)
                 items.push_back({name, name, true, isFactoryPath(name)});
     }
@@ -64,7 +64,8 @@ std::vector<FileMenuDataSource::Item> PresetMenuAdapter::getItemsAt(const juce::
                 items.push_back({preset.name, childPath(path, preset.name), false, preset.isFactory});
 
         // Deeper folders are not scanned by the manager: read them from disk.
-        for (const auto& [root, isFactory] : {std::pair{userRoot(), false}, std::pair{factoryRoot(), true}})
+        for (const auto& [root, isFactory] :
+             {std::pair{userPresetRoot(), false}, std::pair{factoryPresetRoot(), true}})
         {
             const auto folder = folderUnder(root, path);
             if (!folder || !folder->isDirectory())
@@ -109,7 +110,7 @@ bool PresetMenuAdapter::loadItem(const juce::String& name, const juce::String& f
         return true;
 
     // Presets the last scan has not seen yet, then the old system-wide folder.
-    if (const auto file = fileUnder(userRoot(), name, folder); file && existsAsFile(*file))
+    if (const auto file = fileUnder(userPresetRoot(), name, folder); file && existsAsFile(*file))
         if (presetManager.loadPresetFromFile(*file))
             return true;
 
@@ -134,7 +135,7 @@ bool PresetMenuAdapter::saveItemAs(const juce::String& name, const juce::String&
 bool PresetMenuAdapter::writeCurrentPreset(const juce::String& name, const juce::String& folder)
 {
     // A name or folder that would lead out of the user folder is not a save attempt at all.
-    const auto file = fileUnder(userRoot(), name, folder);
+    const auto file = fileUnder(userPresetRoot(), name, folder);
     if (!file)
         return false;
 
@@ -176,7 +177,7 @@ bool PresetMenuAdapter::deleteItem(const juce::String& name, const juce::String&
 
     auto file = resolveFile(name, folder);
     if (file == juce::File())
-        if (const auto userFile = fileUnder(userRoot(), name, folder))
+        if (const auto userFile = fileUnder(userPresetRoot(), name, folder))
             file = *userFile;
 
     return existsAsFile(file) && trashPreset(file);
@@ -222,7 +223,7 @@ bool PresetMenuAdapter::renameItem(const juce::String& oldName, const juce::Stri
 
 bool PresetMenuAdapter::createFolder(const juce::String& name, const juce::String& parentPath)
 {
-    if (!createFolderIn(userRoot(), name, parentPath))
+    if (!createFolderIn(userPresetRoot(), name, parentPath))
         return false;
     notifyChanged();
     return true;
@@ -230,7 +231,7 @@ bool PresetMenuAdapter::createFolder(const juce::String& name, const juce::Strin
 
 bool PresetMenuAdapter::deleteFolder(const juce::String& path)
 {
-    if (!trashFolderIn(userRoot(), path))
+    if (!trashFolderIn(userPresetRoot(), path))
         return false;
     presetManager.scanUserPresets();
     notifyChanged();
@@ -239,7 +240,7 @@ bool PresetMenuAdapter::deleteFolder(const juce::String& path)
 
 bool PresetMenuAdapter::renameFolder(const juce::String& oldPath, const juce::String& newPath)
 {
-    const auto moved = moveFolderIn(userRoot(), oldPath, newPath);
+    const auto moved = moveFolderIn(userPresetRoot(), oldPath, newPath);
     if (!moved)
         return false;
     presetManager.scanUserPresets();
@@ -297,7 +298,8 @@ void PresetMenuAdapter::setCurrentItemMetadata(const juce::String& author, const
 
 juce::File PresetMenuAdapter::resolveFile(const juce::String& name, const juce::String& folder) const
 {
-    for (const auto& root : {userRoot(), factoryRoot(), presetManager.getFactoryPresetDirectory()})
+    for (const auto& root :
+         {userPresetRoot(), factoryPresetRoot(), presetManager.getFactoryPresetDirectory()})
     {
         if (root.getFullPathName().isEmpty())
             continue;
@@ -307,7 +309,7 @@ juce::File PresetMenuAdapter::resolveFile(const juce::String& name, const juce::
 
     // A preset listed under another folder than the one it lies in; matched by its whole
     // file name, never as a wildcard pattern.
-    if (folder.isNotEmpty() && fileUnder(userRoot(), name, folder))
-        return core::bindings::filesystem::findFirstFileNamed(userRoot(), name + contentExtension);
+    if (folder.isNotEmpty() && fileUnder(userPresetRoot(), name, folder))
+        return core::bindings::filesystem::findFirstFileNamed(userPresetRoot(), name + contentExtension);
     return {};
 }

@@ -6,7 +6,7 @@
 
 namespace
 {
-void ensureFolder(const juce::File& folder)
+void ensureDataFolder(const juce::File& folder)
 {
     if (!folder.exists())
         folder.createDirectory();
@@ -44,7 +44,7 @@ void StorageManager::resetForTesting()
 void StorageManager::initializeDirectories()
 {
     const auto data = getDataDirectory();
-    ensureFolder(data);
+    ensureDataFolder(data);
 
     // The folder of the older layout keeps its user mappings under the new name. A plain
     // rename that refuses to replace anything: juce::File::moveFileTo would delete whatever
@@ -54,13 +54,13 @@ void StorageManager::initializeDirectories()
     if (oldMappings.isDirectory() && !newMappings.exists())
         core::bindings::filesystem::moveWithoutReplacing(oldMappings, newMappings);
 
-    ensureFolder(data.getChildFile("Presets"));
-    ensureFolder(getPresetsFactoryDirectory());
-    ensureFolder(getPresetsUserDirectory());
-    ensureFolder(newMappings);
-    ensureFolder(getMidiMappingsFactoryDirectory());
-    ensureFolder(getMidiMappingsUserDirectory());
-    ensureFolder(data.getChildFile("Config"));
+    ensureDataFolder(data.getChildFile("Presets"));
+    ensureDataFolder(getPresetsFactoryDirectory());
+    ensureDataFolder(getPresetsUserDirectory());
+    ensureDataFolder(newMappings);
+    ensureDataFolder(getMidiMappingsFactoryDirectory());
+    ensureDataFolder(getMidiMappingsUserDirectory());
+    ensureDataFolder(data.getChildFile("Config"));
 
     // Every file the program writes lies below the data folder; once a process is enough.
     if (!staleTemporariesRemoved)

@@ -51,7 +51,7 @@ std::array<juce::uint32, 15> opaque(const Palette& palette)
     return values;
 }
 
-FactoryContentInstaller::EmbeddedSet testThemes()
+FactoryContentInstaller::EmbeddedSet fixtureThemeFamily()
 {
     return {TestThemeData::namedResourceListSize, TestThemeData::namedResourceList,
             TestThemeData::originalFilenames, TestThemeData::getNamedResource};
@@ -114,9 +114,9 @@ TEST(ColorScheme, BuiltInThemeFilesGiveTheBuiltInPalettesSilently)
 {
     testing::internal::CaptureStderr();
     const auto dark =
-        ColorScheme::builtInScheme(ColorScheme::Dark, ColorScheme::emergencyDark(), testThemes());
+        ColorScheme::builtInScheme(ColorScheme::Dark, ColorScheme::emergencyDark(), fixtureThemeFamily());
     const auto light =
-        ColorScheme::builtInScheme(ColorScheme::Light, ColorScheme::emergencyLight(), testThemes());
+        ColorScheme::builtInScheme(ColorScheme::Light, ColorScheme::emergencyLight(), fixtureThemeFamily());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
     EXPECT_EQ(argbOf(dark), opaque(darkPalette));
@@ -194,7 +194,7 @@ TEST(ColorScheme, ProgramsBuiltInFilesMatchTheTestFixtures)
     ASSERT_TRUE(carriesBuiltInThemes(factoryThemeFamily()));
 
     for (const auto which : {ColorScheme::Dark, ColorScheme::Light})
-        EXPECT_EQ(ColorScheme::builtInScheme(which, {}), ColorScheme::builtInScheme(which, {}, testThemes()));
+        EXPECT_EQ(ColorScheme::builtInScheme(which, {}), ColorScheme::builtInScheme(which, {}, fixtureThemeFamily()));
 
     int size = 0;
     EXPECT_NE(factoryThemeFamily().getNamedResource("Dark_builtin_xml", size), nullptr);
