@@ -194,7 +194,8 @@ TEST(ColorScheme, ProgramsBuiltInFilesMatchTheTestFixtures)
     ASSERT_TRUE(carriesBuiltInThemes(factoryThemeFamily()));
 
     for (const auto which : {ColorScheme::Dark, ColorScheme::Light})
-        EXPECT_EQ(ColorScheme::builtInScheme(which, {}), ColorScheme::builtInScheme(which, {}, fixtureThemeFamily()));
+        EXPECT_EQ(ColorScheme::builtInScheme(which, {}),
+                  ColorScheme::builtInScheme(which, {}, fixtureThemeFamily()));
 
     int size = 0;
     EXPECT_NE(factoryThemeFamily().getNamedResource("Dark_builtin_xml", size), nullptr);
