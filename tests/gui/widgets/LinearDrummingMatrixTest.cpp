@@ -98,6 +98,9 @@ TEST_F(Matrix, DraggingAcrossARowPicksEachLevelPassedOver)
     overlay.mouseDrag(mouseEvent(overlay, {60.0f, 10.0f}));
     overlay.mouseDrag(mouseEvent(overlay, {70.0f, 10.0f})); // same cell: nothing new
     overlay.mouseDrag(mouseEvent(overlay, {60.0f, 70.0f})); // down the column: the snare
+    // Above or left of the matrix: integer division would round -20 / 58 to row 0.
+    overlay.mouseDrag(mouseEvent(overlay, {120.0f, -20.0f}));
+    overlay.mouseDrag(mouseEvent(overlay, {-20.0f, 10.0f}));
     release(overlay, {60.0f, 70.0f});
     EXPECT_EQ(matrix.getLevel(0), 1);
     EXPECT_EQ(matrix.getLevel(1), 1);

@@ -26,6 +26,8 @@ TEST_F(WidgetAllocations, LightAndFlashTicksAllocateNothing)
     led.trigger(120.0);
     dot.trigger(juce::Colours::red, 120.0);
     matrix.triggerPass(0, 120.0);
+    // The framework's timer list may grow on the first start of a timer; a restart reuses it.
+    matrix.triggerBlock(1, 0, 120.0);
 
     test::AllocationCounter allocations;
     for (int i = 0; i < 40; ++i)
