@@ -3,6 +3,7 @@
 #include "core/bindings/filesystem/AtomicFileWriter.h"
 #include "gui/look/BipolarKnobLookAndFeel.h"
 #include "gui/look/PatternKnobLookAndFeel.h"
+#include "tools/mivo-snapshot/WidgetGallery.h"
 
 namespace mivo::snapshot
 {
@@ -46,6 +47,8 @@ std::vector<GalleryImage> renderGallery(const ColorScheme& scheme)
             images.push_back(
                 {juce::String("knob-") + (kind == KnobKind::pattern ? "pattern-" : "bipolar-") + p.label,
                  renderKnob(kind, p.position, scheme.bd, scheme)});
+    for (auto& widget : renderWidgetGallery(scheme))
+        images.push_back(std::move(widget));
     return images;
 }
 

@@ -30,7 +30,7 @@ juce::Image renderKnob(KnobKind kind, double position, juce::Colour arcColour, c
                        int size = defaultKnobSize);
 
 // Every gallery image: "knob-pattern-P" and "knob-bipolar-P" for P = 0, 0.25, 0.5 and 1, in
-// the kick's colour.
+// the kick's colour, then the widgets' images (WidgetGallery.h).
 std::vector<GalleryImage> renderGallery(const ColorScheme& scheme);
 
 // Writes each image as folder/<name>.png (folder created); the first failure's message, or

@@ -31,7 +31,8 @@ bool isArc(const juce::Image& image, int x, int y, juce::Colour arc = kick)
 
 TEST(KnobLookAndFeels, GalleryHoldsBothKindsAtFourPositions)
 {
-    const auto images = mivo::snapshot::renderGallery(ColorScheme::dark());
+    auto images = mivo::snapshot::renderGallery(ColorScheme::dark());
+    std::erase_if(images, [](const auto& entry) { return !entry.name.startsWith("knob-"); });
     ASSERT_EQ(images.size(), 8u);
     for (const auto& entry : images)
     {

@@ -145,5 +145,7 @@ TEST_F(MivoSnapshot, WritesTheGalleryAndUsesTheHomeItIsGiven)
                 loadPng(folder.getChildFile(juce::String("gallery/knob-") + kind + "-" + position + ".png"));
             EXPECT_EQ(image.getWidth(), 48) << kind << position;
         }
+    EXPECT_EQ(loadPng(folder.getChildFile("gallery/pad-default.png")).getWidth(), 174);
+    EXPECT_EQ(loadPng(folder.getChildFile("gallery/matrix-pass-bd.png")).getHeight(), 174);
     EXPECT_TRUE(chosenHome.getChildFile(".local/share/KorvelZQRMivo/Presets").isDirectory());
 }

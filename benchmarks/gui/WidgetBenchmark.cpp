@@ -1,0 +1,268 @@
+// The custom widgets' message-thread work: each widget's paint, and one 16 ms round of the
+// lights that can run at once (24 activity dots and 3 pattern LEDs fading, 9 matrix LEDs
+// flashing): their timer ticks, then their paints.
+#include "gui/look/MivoLookAndFeel.h"
+#include "gui/platform/MillisecondClock.h"
+#include "gui/widgets/ActivityDot.h"
+#include "gui/widgets/DrumIconButton.h"
+#include "gui/widgets/LinearDrummingMatrix.h"
+#include "gui/widgets/PatternLED.h"
+#include "gui/widgets/ScrollableMidiNoteDisplay.h"
+#include "gui/widgets/ScrollableNumberDisplay.h"
+#include "gui/widgets/SettingsButton.h"
+#include "gui/widgets/TransportButton.h"
+#include "gui/widgets/VBRandomResetButton.h"
+#include "gui/widgets/XYPadComponent.h"
+#include "plugin/processor/PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+
+namespace
+{
+class Parameters : public juce::AudioProcessor
+{
+public:
+    Parameters()
+        : state(*this, nullptr, "KorvelZQRMivo", KorvelZQRMivoProcessor::createParameterLayout())
+    {
+    }
+    const juce::String getName() const override { return "Bench"; }
+    void prepareToPlay(double, int) override {}
+    void releaseResources() override {}
+    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock&) override {}
+    void setStateInformation(const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState state;
+};
+
+class SteppedClock : public MillisecondClock::Source
+{
+public:
+    juce::uint32 now() const noexcept override { return time; }
+    juce::uint32 time = 100000;
+};
+
+struct Look
+{
+    Look() { look.applyScheme(ColorScheme::dark()); }
+    MivoLookAndFeel look;
+};
+
+template <typename Widget>
+void paintLoop(benchmark::State& state, Widget& widget, MivoLookAndFeel& look, int width, int height)
+{
+    widget.setLookAndFeel(&look);
+    widget.setBounds(0, 0, width, height);
+    juce::Image image(juce::Image::ARGB, width, height, true);
+    juce::Graphics g(image);
+    for (auto _ : state)
+    {
+        widget.paintEntireComponent(g, false);
+        benchmark::DoNotOptimize(image.getPixelAt(1, 1));
+    }
+    widget.setLookAndFeel(nullptr);
+}
+
+void PaintPatternLEDLit(benchmark::State& state)
+{
+    Look l;
+    PatternLED led;
+    led.setLedColour(juce::Colours::red);
+    led.trigger(120.0);
+    paintLoop(state, led, l.look, 72, 58);
+}
+BENCHMARK(PaintPatternLEDLit)->Unit(benchmark::kMicrosecond);
+
+void PaintActivityDot(benchmark::State& state)
+{
+    Look l;
+    ActivityDot dot;
+    dot.trigger(juce::Colours::red, 120.0);
+    paintLoop(state, dot, l.look, 10, 10);
+}
+BENCHMARK(PaintActivityDot)->Unit(benchmark::kMicrosecond);
+
+void PaintBenderButton(benchmark::State& state)
+{
+    Look l;
+    VBRandomResetButton bender;
+    paintLoop(state, bender, l.look, 43, 43);
+}
+BENCHMARK(PaintBenderButton)->Unit(benchmark::kMicrosecond);
+
+void PaintTransportButton(benchmark::State& state)
+{
+    Look l;
+    TransportButton transport;
+    paintLoop(state, transport, l.look, 72, 44);
+}
+BENCHMARK(PaintTransportButton)->Unit(benchmark::kMicrosecond);
+
+void PaintSettingsGear(benchmark::State& state)
+{
+    Look l;
+    SettingsButton settings;
+    paintLoop(state, settings, l.look, 72, 44);
+}
+BENCHMARK(PaintSettingsGear)->Unit(benchmark::kMicrosecond);
+
+void PaintDrumIcon(benchmark::State& state)
+{
+    Look l;
+    DrumIconButton drum;
+    paintLoop(state, drum, l.look, 72, 44);
+}
+BENCHMARK(PaintDrumIcon)->Unit(benchmark::kMicrosecond);
+
+void PaintNumberDisplay(benchmark::State& state)
+{
+    Look l;
+    ScrollableNumberDisplay steps;
+    steps.setTextColour(juce::Colours::white);
+    paintLoop(state, steps, l.look, 60, 40);
+}
+BENCHMARK(PaintNumberDisplay)->Unit(benchmark::kMicrosecond);
+
+void PaintNoteDisplay(benchmark::State& state)
+{
+    Look l;
+    ScrollableMidiNoteDisplay note;
+    note.setTextColour(juce::Colours::white);
+    paintLoop(state, note, l.look, 120, 40);
+}
+BENCHMARK(PaintNoteDisplay)->Unit(benchmark::kMicrosecond);
+
+void PaintXYPad(benchmark::State& state)
+{
+    Look l;
+    Parameters parameters;
+    XYPadComponent pad(*parameters.state.getParameter("topographic_x"),
+                       *parameters.state.getParameter("topographic_y"), parameters.state);
+    pad.setInset(9.6f);
+    paintLoop(state, pad, l.look, 174, 174);
+}
+BENCHMARK(PaintXYPad)->Unit(benchmark::kMicrosecond);
+
+void PaintLinearDrummingMatrix(benchmark::State& state)
+{
+    Look l;
+    Parameters parameters;
+    LinearDrummingMatrix matrix(parameters.state, ColorScheme::dark(), {});
+    matrix.triggerPass(0, 120.0);
+    paintLoop(state, matrix, l.look, 166, 174);
+}
+BENCHMARK(PaintLinearDrummingMatrix)->Unit(benchmark::kMicrosecond);
+
+// Everything that lights at once, in the sizes of the default layout.
+struct LightRound
+{
+    LightRound()
+    {
+        for (auto& dot : dots)
+        {
+            dot.setLookAndFeel(&l.look);
+            dot.setBounds(0, 0, 10, 10);
+        }
+        for (auto& led : leds)
+        {
+            led.setLookAndFeel(&l.look);
+            led.setBounds(0, 0, 72, 58);
+        }
+        matrix.setLookAndFeel(&l.look);
+        matrix.setBounds(0, 0, 166, 174);
+    }
+    ~LightRound()
+    {
+        for (auto& dot : dots)
+            dot.setLookAndFeel(nullptr);
+        for (auto& led : leds)
+            led.setLookAndFeel(nullptr);
+        matrix.setLookAndFeel(nullptr);
+    }
+
+    // Every light lit at 120 BPM and past its hold, so that every tick fades.
+    void lightAll()
+    {
+        for (auto& dot : dots)
+            dot.trigger(120.0);
+        for (auto& led : leds)
+            led.trigger(120.0);
+        for (int v = 0; v < 3; ++v)
+            for (int c = 0; c < 3; ++c)
+                matrix.getLed(v, c).flashPass(75.0, 125.0, juce::Colours::red);
+        clock.time += 80;
+    }
+
+    void tickAll()
+    {
+        clock.time += 1;
+        for (auto& dot : dots)
+            dot.timerCallback();
+        for (auto& led : leds)
+            led.timerCallback();
+        for (int v = 0; v < 3; ++v)
+            for (int c = 0; c < 3; ++c)
+                matrix.getLed(v, c).timerCallback();
+    }
+
+    SteppedClock clock;
+    MillisecondClock::ScopedSource installed{clock};
+    Look l;
+    Parameters parameters;
+    std::array<ActivityDot, 24> dots;
+    std::array<PatternLED, 3> leds;
+    LinearDrummingMatrix matrix{parameters.state, ColorScheme::dark(), {}};
+};
+
+void LightRoundTimers(benchmark::State& state)
+{
+    LightRound round;
+    round.lightAll();
+    for (auto _ : state)
+    {
+        round.tickAll();
+        if (round.clock.time > 100000 + 200)
+        {
+            state.PauseTiming();
+            round.clock.time = 100000;
+            round.lightAll();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(LightRoundTimers)->Unit(benchmark::kMicrosecond);
+
+void LightRoundPaint(benchmark::State& state)
+{
+    LightRound round;
+    round.lightAll();
+    round.tickAll();
+    juce::Image image(juce::Image::ARGB, 166, 174, true);
+    juce::Graphics g(image);
+    for (auto _ : state)
+    {
+        for (auto& dot : round.dots)
+            dot.paintEntireComponent(g, false);
+        for (auto& led : round.leds)
+            led.paintEntireComponent(g, false);
+        round.matrix.paintEntireComponent(g, false);
+        benchmark::DoNotOptimize(image.getPixelAt(1, 1));
+    }
+}
+BENCHMARK(LightRoundPaint)->Unit(benchmark::kMicrosecond);
+
+} // namespace

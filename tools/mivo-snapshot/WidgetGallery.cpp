@@ -1,0 +1,131 @@
+#include "tools/mivo-snapshot/WidgetGallery.h"
+
+#include "gui/look/MivoLookAndFeel.h"
+#include "gui/widgets/DrumIconButton.h"
+#include "gui/widgets/LinearDrummingMatrix.h"
+#include "gui/widgets/PatternLED.h"
+#include "gui/widgets/SettingsButton.h"
+#include "gui/widgets/TransportButton.h"
+#include "gui/widgets/VBRandomResetButton.h"
+#include "gui/widgets/XYPadComponent.h"
+#include "plugin/processor/PluginProcessor.h"
+
+namespace mivo::snapshot
+{
+namespace
+{
+// The processor's parameters alone, for the widgets that edit them.
+class GalleryParameters : public juce::AudioProcessor
+{
+public:
+    GalleryParameters()
+        : state(*this, nullptr, "KorvelZQRMivo", KorvelZQRMivoProcessor::createParameterLayout())
+    {
+    }
+
+    const juce::String getName() const override { return "Gallery"; }
+    void prepareToPlay(double, int) override {}
+    void releaseResources() override {}
+    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock&) override {}
+    void setStateInformation(const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState state;
+};
+
+// Sizes in the default 1050 x 467 layout.
+constexpr int ledWidth = 72, ledHeight = 58;
+constexpr int headerButtonWidth = 72, headerButtonHeight = 44;
+constexpr int benderSize = 43;
+constexpr int padSize = 174;
+constexpr float padInset = 9.6f;
+constexpr int matrixWidth = 166, matrixHeight = 174;
+} // namespace
+
+juce::Image renderWidget(juce::Component& widget, const ColorScheme& scheme)
+{
+    MivoLookAndFeel look;
+    look.applyScheme(scheme);
+    widget.setLookAndFeel(&look);
+    juce::Image image(juce::Image::ARGB, juce::jmax(widget.getWidth(), 1), juce::jmax(widget.getHeight(), 1),
+                      true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(scheme.background);
+        widget.paintEntireComponent(g, false);
+    }
+    widget.setLookAndFeel(nullptr);
+    return image;
+}
+
+std::vector<GalleryImage> renderWidgetGallery(const ColorScheme& scheme)
+{
+    std::vector<GalleryImage> images;
+    const auto add = [&](const char* name, juce::Component& widget) {
+        images.push_back({name, renderWidget(widget, scheme)});
+    };
+
+    PatternLED led;
+    led.setBounds(0, 0, ledWidth, ledHeight);
+    led.setLedColour(scheme.bd);
+    add("led-bd-dark", led);
+    led.trigger(120.0);
+    add("led-bd-lit", led);
+
+    TransportButton transport;
+    transport.setBounds(0, 0, headerButtonWidth, headerButtonHeight);
+    add("transport-stopped", transport);
+    transport.setPlayingState(true);
+    add("transport-playing", transport);
+
+    SettingsButton settings;
+    settings.setBounds(0, 0, headerButtonWidth, headerButtonHeight);
+    add("settings-gear", settings);
+    settings.setOpen(true);
+    add("settings-gear-open", settings);
+    settings.setOpen(false);
+    settings.setShowDownloadIcon(true);
+    add("settings-download", settings);
+
+    DrumIconButton drum;
+    drum.setBounds(0, 0, headerButtonWidth, headerButtonHeight);
+    add("drum", drum);
+    drum.setActive(true);
+    add("drum-active", drum);
+
+    VBRandomResetButton bender;
+    bender.setBounds(0, 0, benderSize, benderSize);
+    add("bender-random", bender);
+    bender.setMode("RESET");
+    add("bender-reset", bender);
+    bender.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f,
+                                      0.0f, 0.0f, 0.0f, &bender, &bender, juce::Time(), {}, juce::Time(), 1,
+                                      false));
+    add("bender-pressed", bender);
+
+    GalleryParameters parameters;
+    XYPadComponent pad(*parameters.state.getParameter("topographic_x"),
+                       *parameters.state.getParameter("topographic_y"), parameters.state);
+    pad.setBounds(0, 0, padSize, padSize);
+    pad.setInset(padInset);
+    add("pad-default", pad);
+
+    LinearDrummingMatrix matrix(parameters.state, scheme, {});
+    matrix.setBounds(0, 0, matrixWidth, matrixHeight);
+    add("matrix-default", matrix);
+    matrix.triggerPass(0, 120.0);
+    add("matrix-pass-bd", matrix);
+    return images;
+}
+
+} // namespace mivo::snapshot
