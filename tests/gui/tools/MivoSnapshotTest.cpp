@@ -145,5 +145,8 @@ TEST_F(MivoSnapshot, WritesTheGalleryAndUsesTheHomeItIsGiven)
                 loadPng(folder.getChildFile(juce::String("gallery/knob-") + kind + "-" + position + ".png"));
             EXPECT_EQ(image.getWidth(), 48) << kind << position;
         }
+    const auto panel = loadPng(folder.getChildFile("gallery/preset-panel.png"));
+    EXPECT_EQ(panel.getWidth(), 288);
+    EXPECT_EQ(panel.getHeight(), 39);
     EXPECT_TRUE(chosenHome.getChildFile(".local/share/KorvelZQRMivo/Presets").isDirectory());
 }
