@@ -5,6 +5,7 @@
 #include "gui/look/SchemeColourId.h"
 #include "gui/look/SchemeColours.h"
 #include "gui/platform/StandaloneWindowStyle.h"
+#include "gui/widgets/PresetPanel.h"
 #include "managers/browser/MidiMappingMenuAdapter.h"
 #include "managers/browser/PresetMenuAdapter.h"
 #include "managers/storage/StorageManager.h"
@@ -82,6 +83,7 @@ KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
     if (isStandalone())
         setWantsKeyboardFocus(true);
 
+    createPresetPanel();
     installUpdateCheck();
 
     settingsMask = std::make_unique<SettingsMaskComponent>();
@@ -147,6 +149,14 @@ void KorvelZQRMivoEditor::openActivityFeed()
     startTimer(activityTimerMs);
 }
 
+void KorvelZQRMivoEditor::createPresetPanel()
+{
+    if (processor.presetManager == nullptr)
+        return;
+    presetPanel = std::make_unique<PresetPanel>(*processor.presetManager, processor.apvts);
+    guiRoot.addAndMakeVisible(*presetPanel);
+}
+
 void KorvelZQRMivoEditor::createBrowserLayers()
 {
     browserBackdrop = std::make_unique<BrowserBackdrop>();
@@ -186,8 +196,8 @@ void KorvelZQRMivoEditor::takeCurrentTutorialLayout()
 
 void KorvelZQRMivoEditor::presetChanged()
 {
-    // Until the preset panel, the tutorial card and the browser exist, a preset change has
-    // nothing in the editor to update.
+    if (presetPanel != nullptr)
+        presetPanel->updatePresetDisplay();
 }
 
 void KorvelZQRMivoEditor::mappingChanged()
@@ -259,16 +269,23 @@ void KorvelZQRMivoEditor::resized()
 {
     guiRoot.setTransform({});
     guiRoot.setBounds(0, 0, getWidth(), getHeight());
-    layoutMasks();
+    layoutAllControls(guiRoot.getBounds());
     processor.editorWidth.store(getWidth());
     processor.editorHeight.store(getHeight());
 }
 
-void KorvelZQRMivoEditor::layoutMasks()
+void KorvelZQRMivoEditor::layoutAllControls(juce::Rectangle<int> area)
 {
-    const auto grid = LayoutGrid::forSize(guiRoot.getWidth(), guiRoot.getHeight());
-    const juce::Rectangle<int> belowHeader(0, grid.firstHeadingY, grid.width,
-                                           grid.height - grid.firstHeadingY);
+    const auto grid = LayoutGrid::forSize(area.getWidth(), area.getHeight());
+
+    if (presetPanel != nullptr)
+    {
+        presetPanel->setBounds(grid.presetPanel());
+        presetPanel->setFontHeight(Fonts::fontBody(*this).getHeight());
+        presetPanel->repaint();
+    }
+
+    const auto belowHeader = grid.belowHeader();
     for (auto* layer : {settingsMask.get(), static_cast<juce::Component*>(browserMask.get()),
                         static_cast<juce::Component*>(browserBackdrop.get())})
         if (layer != nullptr)

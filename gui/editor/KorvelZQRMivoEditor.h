@@ -12,6 +12,7 @@
 class KorvelZQRMivoProcessor;
 class PresetMenuAdapter;
 class MidiMappingMenuAdapter;
+class PresetPanel;
 
 // The content of the program's window: builds and owns everything the user sees, drains the
 // processor's activity feed every 16 ms, restores and reports its own size and applies the
@@ -79,6 +80,8 @@ public:
     void applyColorScheme();
 
     juce::Component& getGuiRoot() { return guiRoot; }
+    // Null when the processor has no preset manager.
+    PresetPanel* getPresetPanel() const { return presetPanel.get(); }
     juce::Component* getSettingsMask() const { return settingsMask.get(); }
     BrowserMask* getBrowserMask() const { return browserMask.get(); }
     BrowserBackdrop* getBrowserBackdrop() const { return browserBackdrop.get(); }
@@ -103,9 +106,11 @@ private:
     void titleBarStep();
     void installUpdateCheck();
     void openActivityFeed();
+    void createPresetPanel();
     void createBrowserLayers();
     void createMenuAdapters();
-    void layoutMasks();
+    // Sets every control's bounds from the grid for a root of that size, then the fonts.
+    void layoutAllControls(juce::Rectangle<int> area);
     void presetChanged();
     void mappingChanged();
     void updateResult();
@@ -119,6 +124,7 @@ private:
     PatternKnobLookAndFeel patternKnobLookAndFeel;
     BipolarKnobLookAndFeel bipolarKnobLookAndFeel;
 
+    std::unique_ptr<PresetPanel> presetPanel;
     std::unique_ptr<juce::Component> settingsMask;
     std::unique_ptr<PresetMenuAdapter> presetMenuAdapter;
     std::unique_ptr<MidiMappingMenuAdapter> midiMappingMenuAdapter;

@@ -40,3 +40,107 @@ LayoutGrid LayoutGrid::forSize(int width, int height)
     grid.halfRow = grid.rest / 12;
     return grid;
 }
+
+LayoutGrid::Bounds LayoutGrid::cell(int columnIndex, int rowTop) const
+{
+    return {columnX(columnIndex), rowTop, column, row};
+}
+
+LayoutGrid::Bounds LayoutGrid::knobIn(int columnIndex, int rowTop) const
+{
+    return {columnX(columnIndex) + knobInsetX, rowTop + knobInsetY, knob, knob};
+}
+
+LayoutGrid::Bounds LayoutGrid::dotAt(int x, int rowTop) const
+{
+    return {x, rowTop + dotInsetY, dot, dot};
+}
+
+LayoutGrid::Bounds LayoutGrid::presetPanel() const
+{
+    return {20, 10, 4 * column, header - 5};
+}
+
+LayoutGrid::Bounds LayoutGrid::titleLabel() const
+{
+    return {columnX(4), 10, 7 * column, header};
+}
+
+LayoutGrid::Bounds LayoutGrid::drumIconButton(bool hasTransport) const
+{
+    return {columnX(hasTransport ? 11 : 12), 10, column, header};
+}
+
+LayoutGrid::Bounds LayoutGrid::settingsButton(bool hasTransport) const
+{
+    return {columnX(hasTransport ? 12 : 13), 10, column, header};
+}
+
+LayoutGrid::Bounds LayoutGrid::transportButton() const
+{
+    return {columnX(13), 10, column, header};
+}
+
+LayoutGrid::Bounds LayoutGrid::xyMapHeader() const
+{
+    return {20, firstHeadingY, 3 * column - 42, heading};
+}
+
+LayoutGrid::Bounds LayoutGrid::columnHeaderLabel(int n) const
+{
+    return {columnX(n + 3), firstHeadingY, column, heading};
+}
+
+LayoutGrid::Bounds LayoutGrid::xyPad() const
+{
+    const int side = std::min(3 * row, 3 * column - 42);
+    return {20, upperRowsY, side, side};
+}
+
+float LayoutGrid::xyPadInset() const
+{
+    return (std::max(0.4f * static_cast<float>(row), 12.0f) - 4.0f) / 2.0f;
+}
+
+LayoutGrid::Bounds LayoutGrid::lowerHeaderLabel(int n) const
+{
+    static constexpr int firstColumns[] = {0, 1, 2, 5, 6, 7, 11};
+    static constexpr int spans[] = {1, 1, 3, 1, 1, 1, 2};
+    const int i = std::clamp(n, 0, 6);
+    return {columnX(firstColumns[i]), secondHeadingY, spans[i] * column, heading};
+}
+
+LayoutGrid::Bounds LayoutGrid::benderRateLabel(int n) const
+{
+    if (n < 3)
+        return {columnX(8 + n), secondHeadingY, column, heading};
+    return {columnX(8 + n - 3), lowerRowsY + row + halfRow, column, halfRow};
+}
+
+LayoutGrid::Bounds LayoutGrid::benderRandomizeLabel() const
+{
+    return {columnX(10), lowerRowsY + row + halfRow, column, halfRow};
+}
+
+LayoutGrid::Bounds LayoutGrid::linearMatrix() const
+{
+    return {2 * column + 45, lowerRowsY, 3 * column - 50, 3 * row};
+}
+
+LayoutGrid::Bounds LayoutGrid::benderKnob(int n) const
+{
+    if (n < 3)
+        return knobIn(8 + n, lowerRowTop(0));
+    return knobIn(8 + n - 3, lowerRowTop(2));
+}
+
+LayoutGrid::Bounds LayoutGrid::benderResetButton() const
+{
+    const int side = static_cast<int>(0.9f * static_cast<float>(knob));
+    return {columnX(10) + (column - side) / 2, lowerRowsY + 2 * row + (row - side) / 2, side, side};
+}
+
+float LayoutGrid::nameFontHeight() const
+{
+    return std::max(0.4f * static_cast<float>(row), 14.0f);
+}

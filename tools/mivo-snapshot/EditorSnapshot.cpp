@@ -3,6 +3,7 @@
 #include "gui/editor/KorvelZQRMivoEditor.h"
 #include "plugin/processor/PluginProcessor.h"
 #include "tools/mivo-snapshot/Gallery.h"
+#include "tools/mivo-snapshot/PresetPanelImage.h"
 
 namespace mivo::snapshot
 {
@@ -72,8 +73,10 @@ juce::Result runSnapshot(const SnapshotOptions& options)
 
     if (!options.galleryDir.empty())
     {
-        const auto problem =
-            writeGallery(renderGallery(processor->colorScheme), fileNamed(options.galleryDir));
+        auto images = renderGallery(processor->colorScheme);
+        if (auto panel = renderPresetPanel(*processor); panel.isValid())
+            images.push_back({"preset-panel", panel});
+        const auto problem = writeGallery(images, fileNamed(options.galleryDir));
         if (problem.isNotEmpty())
             return juce::Result::fail(problem);
     }

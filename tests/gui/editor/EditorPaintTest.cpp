@@ -1,4 +1,5 @@
 #include "gui/look/SchemeColourId.h"
+#include "gui/widgets/PresetPanel.h"
 #include "tests/gui/support/GuiTestBed.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/MessagePump.h"
@@ -24,9 +25,13 @@ TEST_F(EditorPaint, TheEditorFillsItselfWithTheSchemesBackground)
     editor->applyColorScheme();
     const auto light = render(*editor);
     EXPECT_EQ(hex(pixel(light, 5, 460)), "#f0f0f0");
-    // All of it but the framework's corner resizer, bottom right.
+    // All of it but the framework's corner resizer, bottom right, and the preset panel.
     const auto surface = light.getClippedImage({0, 0, 1050 - 20, 467});
-    EXPECT_EQ(countPixels(surface, juce::Colour(0xfff0f0f0)), surface.getWidth() * surface.getHeight());
+    const auto panel = editor->getPresetPanel()->getBounds();
+    const auto panelImage = light.getClippedImage(panel);
+    EXPECT_EQ(countPixels(surface, juce::Colour(0xfff0f0f0)) -
+                  countPixels(panelImage, juce::Colour(0xfff0f0f0)),
+              surface.getWidth() * surface.getHeight() - panel.getWidth() * panel.getHeight());
 }
 
 TEST_F(EditorPaint, ASchemeChangeReachesEveryLookAndFeelOfTheTree)

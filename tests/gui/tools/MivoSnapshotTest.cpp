@@ -147,5 +147,8 @@ TEST_F(MivoSnapshot, WritesTheGalleryAndUsesTheHomeItIsGiven)
         }
     EXPECT_EQ(loadPng(folder.getChildFile("gallery/pad-default.png")).getWidth(), 174);
     EXPECT_EQ(loadPng(folder.getChildFile("gallery/matrix-pass-bd.png")).getHeight(), 174);
+    const auto panel = loadPng(folder.getChildFile("gallery/preset-panel.png"));
+    EXPECT_EQ(panel.getWidth(), 288);
+    EXPECT_EQ(panel.getHeight(), 39);
     EXPECT_TRUE(chosenHome.getChildFile(".local/share/KorvelZQRMivo/Presets").isDirectory());
 }
