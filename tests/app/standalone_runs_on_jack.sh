@@ -32,6 +32,8 @@ if ! command -v jackd >/dev/null || ! command -v jack_lsp >/dev/null; then
 fi
 
 home=$(mktemp -d)
+. "$(dirname "$0")/offline_home.sh"
+point_update_check_at_closed_port "$home"
 jackd_pid=""
 app_pid=""
 cleanup() {

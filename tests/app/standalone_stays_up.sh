@@ -20,6 +20,8 @@ else
     trap 'rm -rf "$home"' EXIT
 fi
 log="$home/console.log"
+. "$(dirname "$0")/offline_home.sh"
+point_update_check_at_closed_port "$home"
 
 HOME="$home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$app" >"$log" 2>&1 &
 pid=$!

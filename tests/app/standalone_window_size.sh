@@ -13,6 +13,8 @@ fi
 
 home=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+. "$(dirname "$0")/offline_home.sh"
+point_update_check_at_closed_port "$home"
 
 HOME="$home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$app" >"$home/console.log" 2>&1 &
 pid=$!
