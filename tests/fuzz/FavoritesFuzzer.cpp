@@ -18,16 +18,22 @@ using mivo::fuzz::require;
 
 juce::File inputFile;
 
-void checkKeptInTrash(const std::uint8_t* data, std::size_t size)
+// Checks the one file the store kept, then empties the Trash for the next input: each input
+// meets an empty Trash, so that what one keeps there is easy to find. Emptied file by file;
+// walking the whole Trash for every input made it the slowest part of the run.
+void checkKeptInTrashAndEmptyIt(const std::uint8_t* data, std::size_t size)
 {
-    const auto kept =
-        files::getTrashDirectory().getChildFile("files").findChildFiles(juce::File::findFiles, false);
+    const auto trash = files::getTrashDirectory();
+    const auto kept = trash.getChildFile("files").findChildFiles(juce::File::findFiles, false);
     require(kept.size() == 1, "a refused favourites file is not in the Trash");
     juce::MemoryBlock bytes;
     // Compared by hand: the framework's comparison hands an empty block's null data to memcmp.
     require(kept.getFirst().loadFileAsData(bytes) && bytes.getSize() == size &&
                 (size == 0 || std::memcmp(bytes.getData(), data, size) == 0),
             "a refused favourites file is not kept whole");
+
+    const auto info = trash.getChildFile("info").getChildFile(kept.getFirst().getFileName() + ".trashinfo");
+    require(kept.getFirst().deleteFile() && info.deleteFile(), "cannot empty the Trash");
 }
 
 } // namespace
@@ -42,8 +48,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Each input meets an empty Trash, so that what one keeps there is easy to find.
-    files::getTrashDirectory().deleteRecursively();
     mivo::fuzz::writeInput(inputFile, data, size);
     const bool refused = files::readJsonFile(inputFile).status == files::ReadStatus::unreadable;
 
@@ -55,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     store.save();
     if (refused)
-        checkKeptInTrash(data, size);
+        checkKeptInTrashAndEmptyIt(data, size);
 
     FavoritesStore reloaded(inputFile);
     reloaded.load();

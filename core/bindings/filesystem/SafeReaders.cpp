@@ -3,10 +3,72 @@
 #include "core/bindings/filesystem/StructureCheck.h"
 #include "core/bindings/filesystem/TextDecoding.h"
 
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 
 namespace core::bindings::filesystem
 {
+namespace
+{
+
+// The UTF-16 unit of a "\uHHHH" escape starting at index i, if one starts there.
+std::optional<char32_t> escapedUtf16UnitAt(const std::u32string& chars, size_t i)
+{
+    if (i + 6 > chars.size() || chars[i] != '\\' || chars[i + 1] != 'u')
+        return std::nullopt;
+    char32_t unit = 0;
+    for (size_t k = i + 2; k < i + 6; ++k)
+    {
+        const auto digit =
+            juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(chars[k]));
+        if (digit < 0)
+            return std::nullopt;
+        unit = (unit << 4) | static_cast<char32_t>(digit);
+    }
+    return unit;
+}
+
+// Standard JSON writers, JUCE's own among them, escape a character beyond U+FFFF as a pair
+// of UTF-16 surrogates; JUCE's parser reads each half as a character of its own, so such a
+// text never read back as it was written. The pair becomes the character itself, which the
+// parser takes as it is. Every other escape is copied with the character it escapes, so an
+// escaped backslash followed by "u" stays what it was.
+juce::String joinEscapedSurrogatePairs(const juce::String& text)
+{
+    if (!text.contains("\\u"))
+        return text;
+
+    std::u32string chars;
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+        chars.push_back(static_cast<char32_t>(p.getAndAdvance()));
+
+    juce::MemoryOutputStream out;
+    for (size_t i = 0; i < chars.size();)
+    {
+        if (chars[i] != '\\')
+        {
+            out.appendUTF8Char(static_cast<juce::juce_wchar>(chars[i++]));
+            continue;
+        }
+        const auto high = escapedUtf16UnitAt(chars, i);
+        const auto low = escapedUtf16UnitAt(chars, i + 6);
+        if (high && low && *high >= 0xd800 && *high <= 0xdbff && *low >= 0xdc00 && *low <= 0xdfff)
+        {
+            out.appendUTF8Char(
+                static_cast<juce::juce_wchar>(0x10000 + ((*high - 0xd800) << 10) + (*low - 0xdc00)));
+            i += 12;
+            continue;
+        }
+        out.appendUTF8Char('\\');
+        if (i + 1 < chars.size())
+            out.appendUTF8Char(static_cast<juce::juce_wchar>(chars[i + 1]));
+        i += 2;
+    }
+    return out.toUTF8();
+}
+
+} // namespace
 
 TextReadResult readTextFile(const juce::File& file, juce::int64 maxBytes)
 {
@@ -64,7 +126,8 @@ JsonReadResult parseJsonText(const juce::String& text, const ReadLimits& limits)
         return {ReadStatus::unreadable, {}};
 
     juce::var value;
-    if (juce::JSON::parse(text, value).failed() || !(value.isObject() || value.isArray()))
+    if (juce::JSON::parse(joinEscapedSurrogatePairs(text), value).failed() ||
+        !(value.isObject() || value.isArray()))
         return {ReadStatus::unreadable, {}};
     return {ReadStatus::ok, value};
 }

@@ -167,6 +167,31 @@ TEST(SafeJson, ReadsObjectsAndArrays)
     }
 }
 
+TEST(SafeJson, EscapedSurrogatePairsReadAsOneCharacter)
+{
+    const juce::String drum = juce::String::charToString(static_cast<juce::juce_wchar>(0x1f941));
+    const std::pair<const char*, juce::String> cases[] = {
+        {R"(["\ud83e\udd41"])", drum},
+        {R"(["\uD83E\uDD41 and \u00e9"])", drum + " and " + juce::String::charToString(0xe9)},
+        // An escaped backslash followed by "u" is no escape.
+        {R"(["\\ud83e\\udd41"])", "\\ud83e\\udd41"},
+        {R"(["\\\ud83e\udd41"])", "\\" + drum},
+        {R"(["a\"\ud83e\udd41\"b"])", "a\"" + drum + "\"b"},
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        const auto result = fsb::parseJsonText(text);
+        ASSERT_EQ(result.status, fsb::ReadStatus::ok) << text;
+        EXPECT_EQ(result.value[0].toString(), expected) << text;
+    }
+
+    // What JUCE's writer makes of such a character reads back as it was.
+    const auto written = juce::JSON::toString(juce::var(juce::Array<juce::var>{drum + "x"}));
+    EXPECT_EQ(fsb::parseJsonText(written).value[0].toString(), drum + "x");
+    // Keys too.
+    EXPECT_TRUE(fsb::parseJsonText(R"({"\ud83e\udd41": 1})").value.hasProperty(juce::Identifier(drum)));
+}
+
 TEST(SafeJson, RefusesWhatJuceWouldMisreadOrChokeOn)
 {
     for (const char* text : {

@@ -196,6 +196,21 @@ TEST_F(ManifestFiles, CacheWithAFarTimeSavesAsACacheThatLoadsAgain)
     }
 }
 
+TEST_F(ManifestFiles, CacheWithACharacterBeyondTheBasicPlaneLoadsAgainAsItWas)
+{
+    // Saved as an escaped surrogate pair, which once read back as two lone surrogates.
+    write(upd::cacheFileName,
+          juce::String::fromUTF8("{\"version\": \"1.2.0\", \"url\": \"https://h/dow\xf1\xbb\xbf\xbb\"}"));
+    const auto loaded = upd::loadCacheFile(config);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->manifest.url, juce::String::fromUTF8("https://h/dow\xf1\xbb\xbf\xbb"));
+
+    const auto saved = root.getChildFile("Saved");
+    upd::saveCacheFile(saved, *loaded);
+    EXPECT_TRUE(saved.getChildFile(upd::cacheFileName).loadFileAsString().contains("\\ud9af\\udffb"));
+    EXPECT_EQ(upd::loadCacheFile(saved), loaded);
+}
+
 TEST_F(ManifestFiles, MarkerFile)
 {
     EXPECT_FALSE(upd::readMarkerFile(config).has_value());
