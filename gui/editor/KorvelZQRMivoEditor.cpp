@@ -12,7 +12,6 @@
 #include "plugin/processor/PluginProcessor.h"
 
 #include <iostream>
-#include <set>
 
 namespace
 {
@@ -84,6 +83,7 @@ KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
         setWantsKeyboardFocus(true);
 
     createPresetPanel();
+    createLEDIndicators();
     installUpdateCheck();
 
     settingsMask = std::make_unique<SettingsMaskComponent>();
@@ -126,6 +126,7 @@ KorvelZQRMivoEditor::~KorvelZQRMivoEditor()
     if (auto* check = processor.getUpdateCheckIfBuilt())
         check->onResult = nullptr;
 
+    releaseControlSurface();
     setLookAndFeel(nullptr);
 }
 
@@ -285,16 +286,15 @@ void KorvelZQRMivoEditor::layoutAllControls(juce::Rectangle<int> area)
         presetPanel->repaint();
     }
 
+    layoutControlSurface(grid);
+
     const auto belowHeader = grid.belowHeader();
     for (auto* layer : {settingsMask.get(), static_cast<juce::Component*>(browserMask.get()),
                         static_cast<juce::Component*>(browserBackdrop.get())})
         if (layer != nullptr)
             layer->setBounds(belowHeader);
-}
 
-void KorvelZQRMivoEditor::sliderValueChanged(juce::Slider*)
-{
-    // The editor listens to no slider of its own yet.
+    setControlSurfaceFonts(grid);
 }
 
 void KorvelZQRMivoEditor::timerCallback()
@@ -314,34 +314,4 @@ void KorvelZQRMivoEditor::dispatchActivity(const ActivityEvent& event)
     if (event.kind != ActivityEvent::Note && !activityLedsEnabled)
         return;
     // The lights, the XY pad and the linear-drumming matrix take the record from here.
-}
-
-void KorvelZQRMivoEditor::applyColorScheme()
-{
-    const auto& scheme = processor.colorScheme;
-    std::set<const juce::LookAndFeel*> applied;
-    for (auto* look : std::initializer_list<MivoLookAndFeel*>{&mivoLookAndFeel, &patternKnobLookAndFeel,
-                                                              &bipolarKnobLookAndFeel})
-    {
-        look->applyScheme(scheme);
-        applied.insert(look);
-    }
-
-    std::function<void(juce::Component&)> applyBelow = [&](juce::Component& component)
-    {
-        if (auto* look = dynamic_cast<MivoLookAndFeel*>(&component.getLookAndFeel()))
-            if (applied.insert(look).second)
-                look->applyScheme(scheme);
-        for (auto* child : component.getChildren())
-            applyBelow(*child);
-    };
-    applyBelow(*this);
-
-    std::function<void(juce::Component&)> repaintBelow = [&](juce::Component& component)
-    {
-        component.repaint();
-        for (auto* child : component.getChildren())
-            repaintBelow(*child);
-    };
-    repaintBelow(*this);
 }
