@@ -84,6 +84,9 @@ KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
 
     createPresetPanel();
     createLEDIndicators();
+    // The settings overlay switches the layer later, together with the stored setting.
+    if (xyPad != nullptr)
+        xyPad->getAnimation().setAnimationEnabled(processor.xyMapAnimation.load());
     installUpdateCheck();
 
     settingsMask = std::make_unique<SettingsMaskComponent>();
@@ -295,23 +298,4 @@ void KorvelZQRMivoEditor::layoutAllControls(juce::Rectangle<int> area)
             layer->setBounds(belowHeader);
 
     setControlSurfaceFonts(grid);
-}
-
-void KorvelZQRMivoEditor::timerCallback()
-{
-    processor.readActivityEvents([this](const ActivityEvent& event) { dispatchActivity(event); });
-}
-
-bool KorvelZQRMivoEditor::isDisplayableActivity(const ActivityEvent& event) noexcept
-{
-    return event.kind <= ActivityEvent::lastKind && event.voice >= 0 && event.voice < NUM_VOICES;
-}
-
-void KorvelZQRMivoEditor::dispatchActivity(const ActivityEvent& event)
-{
-    if (!isDisplayableActivity(event))
-        return;
-    if (event.kind != ActivityEvent::Note && !activityLedsEnabled)
-        return;
-    // The lights, the XY pad and the linear-drumming matrix take the record from here.
 }

@@ -221,6 +221,13 @@ private:
                                      std::unique_ptr<SliderAttachment>& attachment);
     juce::String voiceName(int voice) const;
 
+    // Activity display (EditorActivity.cpp).
+    // Visible with every parent that holds it, and its window not minimised; an editor not
+    // yet on the desktop counts as shown.
+    bool isShownToUser() const;
+    void showNote(const ActivityEvent& event);
+    void showChaosMode();
+
     // Control actions (ControlActions.cpp).
     void auditionVoice(int voice);
     void toggleTransport(bool requestedPlaying);
