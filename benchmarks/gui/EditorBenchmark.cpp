@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 
 namespace
@@ -66,4 +67,39 @@ void EditorDrainsAFullRing(benchmark::State& state)
     state.counters["records"] = KorvelZQRMivoProcessor::activityCapacity - 1;
 }
 BENCHMARK(EditorDrainsAFullRing)->Unit(benchmark::kMicrosecond);
+
+// The same with records of every kind, as a playing pattern sends them: per note a blend,
+// both gates, the linear-drumming stage and the velocity, each lighting something.
+void EditorShowsAFullRingOfEveryKind(benchmark::State& state)
+{
+    EditorBench bench;
+    std::array<ActivityEvent, 6> pattern{};
+    for (std::size_t k = 0; k < pattern.size(); ++k)
+    {
+        pattern[k].kind = static_cast<std::uint8_t>(k);
+        pattern[k].bpm = 120.0;
+        pattern[k].velocity = 100;
+        pattern[k].passed = k % 2 == 0;
+        pattern[k].blockingVoice = 1;
+    }
+    pattern[1].gridLevelHit = pattern[1].gridChosen = pattern[1].euclidPresent = true;
+    pattern[1].euclidStartStep = true;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int i = 0; i < KorvelZQRMivoProcessor::activityCapacity - 1; ++i)
+        {
+            auto event = pattern[std::size_t(i) % pattern.size()];
+            event.voice = (i / 6) % 3;
+            event.ppqPosition = double(i / 6) * 0.25;
+            bench.processor->writeActivityEvent(event);
+        }
+        state.ResumeTiming();
+        bench.editor->timerCallback();
+    }
+    state.counters["records"] = KorvelZQRMivoProcessor::activityCapacity - 1;
+    state.counters["frame_share"] = benchmark::Counter(
+        double(state.iterations()) * 0.016, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(EditorShowsAFullRingOfEveryKind)->Unit(benchmark::kMicrosecond);
 } // namespace

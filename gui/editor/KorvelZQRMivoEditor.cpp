@@ -12,7 +12,6 @@
 #include "plugin/processor/PluginProcessor.h"
 
 #include <iostream>
-#include <set>
 
 namespace
 {
@@ -84,6 +83,10 @@ KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
         setWantsKeyboardFocus(true);
 
     createPresetPanel();
+    createLEDIndicators();
+    // The settings overlay switches the layer later, together with the stored setting.
+    if (xyPad != nullptr)
+        xyPad->getAnimation().setAnimationEnabled(processor.xyMapAnimation.load());
     installUpdateCheck();
 
     settingsMask = std::make_unique<SettingsMaskComponent>();
@@ -126,6 +129,7 @@ KorvelZQRMivoEditor::~KorvelZQRMivoEditor()
     if (auto* check = processor.getUpdateCheckIfBuilt())
         check->onResult = nullptr;
 
+    releaseControlSurface();
     setLookAndFeel(nullptr);
 }
 
@@ -285,63 +289,13 @@ void KorvelZQRMivoEditor::layoutAllControls(juce::Rectangle<int> area)
         presetPanel->repaint();
     }
 
+    layoutControlSurface(grid);
+
     const auto belowHeader = grid.belowHeader();
     for (auto* layer : {settingsMask.get(), static_cast<juce::Component*>(browserMask.get()),
                         static_cast<juce::Component*>(browserBackdrop.get())})
         if (layer != nullptr)
             layer->setBounds(belowHeader);
-}
 
-void KorvelZQRMivoEditor::sliderValueChanged(juce::Slider*)
-{
-    // The editor listens to no slider of its own yet.
-}
-
-void KorvelZQRMivoEditor::timerCallback()
-{
-    processor.readActivityEvents([this](const ActivityEvent& event) { dispatchActivity(event); });
-}
-
-bool KorvelZQRMivoEditor::isDisplayableActivity(const ActivityEvent& event) noexcept
-{
-    return event.kind <= ActivityEvent::lastKind && event.voice >= 0 && event.voice < NUM_VOICES;
-}
-
-void KorvelZQRMivoEditor::dispatchActivity(const ActivityEvent& event)
-{
-    if (!isDisplayableActivity(event))
-        return;
-    if (event.kind != ActivityEvent::Note && !activityLedsEnabled)
-        return;
-    // The lights, the XY pad and the linear-drumming matrix take the record from here.
-}
-
-void KorvelZQRMivoEditor::applyColorScheme()
-{
-    const auto& scheme = processor.colorScheme;
-    std::set<const juce::LookAndFeel*> applied;
-    for (auto* look : std::initializer_list<MivoLookAndFeel*>{&mivoLookAndFeel, &patternKnobLookAndFeel,
-                                                              &bipolarKnobLookAndFeel})
-    {
-        look->applyScheme(scheme);
-        applied.insert(look);
-    }
-
-    std::function<void(juce::Component&)> applyBelow = [&](juce::Component& component)
-    {
-        if (auto* look = dynamic_cast<MivoLookAndFeel*>(&component.getLookAndFeel()))
-            if (applied.insert(look).second)
-                look->applyScheme(scheme);
-        for (auto* child : component.getChildren())
-            applyBelow(*child);
-    };
-    applyBelow(*this);
-
-    std::function<void(juce::Component&)> repaintBelow = [&](juce::Component& component)
-    {
-        component.repaint();
-        for (auto* child : component.getChildren())
-            repaintBelow(*child);
-    };
-    repaintBelow(*this);
+    setControlSurfaceFonts(grid);
 }

@@ -3,16 +3,31 @@
 #include "gui/look/BipolarKnobLookAndFeel.h"
 #include "gui/look/MivoLookAndFeel.h"
 #include "gui/look/PatternKnobLookAndFeel.h"
+#include "gui/widgets/ActivityDot.h"
+#include "gui/widgets/DrumIconButton.h"
+#include "gui/widgets/LinearDrummingMatrix.h"
+#include "gui/widgets/PatternLED.h"
+#include "gui/widgets/ScrollableClockDisplay.h"
+#include "gui/widgets/ScrollableMidiNoteDisplay.h"
+#include "gui/widgets/ScrollableNumberDisplay.h"
+#include "gui/widgets/SettingsButton.h"
+#include "gui/widgets/TransportButton.h"
+#include "gui/widgets/VBRandomResetButton.h"
+#include "gui/widgets/XYPadComponent.h"
+#include "managers/kits/MidiMappingManager.h"
 #include "plugin/processor/ActivityEvent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 class KorvelZQRMivoProcessor;
 class PresetMenuAdapter;
 class MidiMappingMenuAdapter;
 class PresetPanel;
+struct LayoutGrid;
 
 // The content of the program's window: builds and owns everything the user sees, drains the
 // processor's activity feed every 16 ms, restores and reports its own size and applies the
@@ -20,6 +35,7 @@ class PresetPanel;
 class KorvelZQRMivoEditor : public juce::AudioProcessorEditor,
                             public juce::Slider::Listener,
                             public juce::AudioProcessorValueTreeState::Listener,
+                            public MidiMappingManager::InstrumentNameListener,
                             public juce::Timer
 {
 public:
@@ -62,9 +78,19 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
     void resized() override;
 
+    void instrumentNamesChanged() override;
     void sliderValueChanged(juce::Slider* slider) override;
     void parameterChanged(const juce::String&, float) override {}
     void timerCallback() override;
+
+    // Keeps the pulses and start-on displays of a voice within its step count.
+    void updateDependentRanges(int voice);
+
+    // The drum word shown above the pattern LEDs: process-wide, so a reopened editor shows the
+    // last word chosen ("BOOM" until a LED is pressed).
+    static juce::String& getSharedLedHeaderText();
+    // One word of the voice's table, drawn from the system random generator.
+    static juce::String getRandomDrumWord(int voice);
 
     // The stored size when both sides lie within the limits, else the default size.
     static juce::Point<int> initialSize(int storedWidth, int storedHeight);
@@ -100,6 +126,69 @@ public:
     const TutorialBounds& getTutorialBounds() const { return tutorialBounds; }
     bool isTutorialPending() const { return tutorialPending; }
 
+    // The control surface. Every control is a child of guiRoot, created in this order (later
+    // ones lie above earlier ones) by createLEDIndicators; a member stays empty where its
+    // build has no such control (the transport button outside the standalone application).
+    using Label = juce::Label;
+    using Knob = juce::Slider;
+    template <typename T>
+    using PerVoice = std::array<std::unique_ptr<T>, 3>;
+
+    std::unique_ptr<Label> xyMapHeader;
+    std::unique_ptr<XYPadComponent> xyPad;
+    std::unique_ptr<TransportButton> transportButton;
+    std::unique_ptr<SettingsButton> settingsButton;
+    std::unique_ptr<Label> titleLabel;
+    std::unique_ptr<DrumIconButton> drumIconButton;
+    std::array<std::unique_ptr<Label>, 11> columnHeaderLabels;
+    std::array<std::unique_ptr<Label>, 7> lowerHeaderLabels;
+    std::unique_ptr<Label> ledHeaderLabel;
+    // 0..2 ("1N", "2N", "4N") head the bender's first row; 3 and 4 ("4NT", "8N") sit below.
+    std::array<std::unique_ptr<Label>, 5> benderRateLabels;
+
+    PerVoice<Label> voiceNameLabels;
+    PerVoice<Label> lowerVoiceNameLabels;
+    PerVoice<Knob> densityKnobs;
+    PerVoice<Knob> chaosKnobs;
+    PerVoice<Knob> blendKnobs;
+    PerVoice<Knob> swingKnobs;
+    PerVoice<Knob> shiftKnobs;
+    PerVoice<Knob> humanizeKnobs;
+    PerVoice<ScrollableNumberDisplay> stepsDisplays;
+    PerVoice<ScrollableNumberDisplay> pulsesDisplays;
+    PerVoice<ScrollableNumberDisplay> startDisplays;
+    PerVoice<ScrollableClockDisplay> clockDisplays;
+    PerVoice<Knob> probPreKnobs;
+    PerVoice<Knob> probPostKnobs;
+    PerVoice<Knob> levelKnobs;
+    PerVoice<Knob> velRandomKnobs;
+    PerVoice<ScrollableMidiNoteDisplay> noteDisplays;
+    PerVoice<PatternLED> patternLeds;
+
+    std::unique_ptr<LinearDrummingMatrix> linearMatrix;
+    std::array<std::unique_ptr<Knob>, 5> benderKnobs; // 1n, 2n, 4n, 4nt, 8n
+    std::unique_ptr<Label> benderRandomizeLabel;
+    std::unique_ptr<VBRandomResetButton> benderResetButton;
+
+    PerVoice<ActivityDot> mapHitDots;
+    PerVoice<ActivityDot> chaosHitDots;
+    PerVoice<ActivityDot> blendOutDots;
+    PerVoice<ActivityDot> euclidHitDots;
+    PerVoice<ActivityDot> euclidStartDots;
+    PerVoice<ActivityDot> preGateDots;
+    PerVoice<ActivityDot> postGateDots;
+    PerVoice<ActivityDot> velocityDots;
+
+    // Destroyed before the controls they bind (see the destructor).
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    std::vector<std::unique_ptr<SliderAttachment>> voiceAttachments;
+    std::array<std::unique_ptr<SliderAttachment>, 5> benderAttachments;
+
+    // The chaos mode the chaos heading shows; the activity timer compares against it.
+    int lastShownChaosMode = -1;
+    // Activity other than notes is shown only while set (the beat-monitor setting).
+    bool activityLedsEnabled = true;
+
 private:
     bool isStandalone() const;
     void takeFocusUnlessInside();
@@ -116,9 +205,44 @@ private:
     void updateResult();
     void takeCurrentTutorialLayout();
 
-    KorvelZQRMivoProcessor& processor;
+    // Control surface: ControlSurface.cpp builds it, ControlSurfaceLayout.cpp places it.
+    void createLEDIndicators();
+    void createVoiceControls(int voice);
+    void createActivityDots();
+    void layoutControlSurface(const LayoutGrid& grid);
+    void setControlSurfaceFonts(const LayoutGrid& grid);
+    void releaseControlSurface();
+    std::unique_ptr<Label> makeLabel(const juce::String& text, juce::Colour colour,
+                                     const juce::String& name = {});
+    std::unique_ptr<Knob> makeKnob(juce::LookAndFeel& look, juce::Colour arcColour);
+    juce::RangedAudioParameter* bind(juce::Slider& slider, const juce::String& parameterId,
+                                     std::vector<std::unique_ptr<SliderAttachment>>& attachments);
+    juce::RangedAudioParameter* bind(juce::Slider& slider, const juce::String& parameterId,
+                                     std::unique_ptr<SliderAttachment>& attachment);
+    juce::String voiceName(int voice) const;
 
-    bool activityLedsEnabled = true;
+    // Activity display (EditorActivity.cpp).
+    // Visible with every parent that holds it, and its window not minimised; an editor not
+    // yet on the desktop counts as shown.
+    bool isShownToUser() const;
+    void showNote(const ActivityEvent& event);
+    void showChaosMode();
+
+    // Control actions (ControlActions.cpp).
+    void auditionVoice(int voice);
+    void toggleTransport(bool requestedPlaying);
+    bool isClockPlaying() const;
+    void toggleSettings(bool open);
+    void toggleKitBrowser();
+    void runBenderAction();
+    void stateRestored();
+    void recolourVoiceDisplays(int voice, juce::Colour colour);
+    static juce::String chaosHeadingText(int chaosMode);
+    void setBenderKnob(juce::Slider& knob, const char* parameterId, double value);
+
+    KorvelZQRMivoProcessor& processor;
+    // Made on the message thread, so a name change on another thread only ever copies it.
+    const SafePointer<KorvelZQRMivoEditor> selfForOtherThreads{this};
 
     MivoLookAndFeel mivoLookAndFeel;
     PatternKnobLookAndFeel patternKnobLookAndFeel;

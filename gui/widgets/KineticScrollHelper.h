@@ -29,6 +29,8 @@ public:
     bool isFlinging() const noexcept { return flinging; }
     double getVelocity() const noexcept { return velocity; }
     double getValue() const noexcept { return value; }
+    double getMinimum() const noexcept { return minimum; }
+    double getMaximum() const noexcept { return maximum; }
 
     static constexpr int tickMilliseconds = 16;
     static constexpr double maxVelocity = 20.0;

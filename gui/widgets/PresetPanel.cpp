@@ -29,6 +29,21 @@ PresetPanel::~PresetPanel()
         parameters.removeParameterListener(id, this);
 }
 
+PresetPanel::ScopedIgnoreChanges::ScopedIgnoreChanges(PresetPanel* quietPanel)
+    : panel(quietPanel)
+{
+    if (panel == nullptr)
+        return;
+    wasIgnoring = panel->ignoreChanges;
+    panel->ignoreChanges = true;
+}
+
+PresetPanel::ScopedIgnoreChanges::~ScopedIgnoreChanges()
+{
+    if (panel != nullptr)
+        panel->ignoreChanges = wasIgnoring;
+}
+
 bool PresetPanel::isListenedParameter(const juce::String& parameterId)
 {
     return parameterId.isNotEmpty() && !parameterId.endsWith("_note") && parameterId != "beat_monitor" &&

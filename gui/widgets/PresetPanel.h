@@ -45,6 +45,22 @@ public:
 
     std::function<void()> onNameClicked;
 
+    // While it lives, parameter changes made on the message thread do not mark the preset
+    // modified: for changes the program makes itself, such as pulling values back into range
+    // when a window opens. A null panel makes it do nothing.
+    class ScopedIgnoreChanges
+    {
+    public:
+        explicit ScopedIgnoreChanges(PresetPanel* panel);
+        ~ScopedIgnoreChanges();
+
+    private:
+        PresetPanel* panel;
+        bool wasIgnoring = false;
+
+        JUCE_DECLARE_NON_COPYABLE(ScopedIgnoreChanges)
+    };
+
 private:
     void markModified();
     void step(bool forward);

@@ -31,8 +31,8 @@ XYPadComponent::XYPadComponent(juce::RangedAudioParameter& x, juce::RangedAudioP
     xAttachment->sendInitialUpdate();
     yAttachment->sendInitialUpdate();
 
+    // The layer keeps its own base size until the layout sets the inset.
     animation = std::make_unique<XYPadAnimation>(state);
-    animation->setBaseSize(inset);
     addAndMakeVisible(*animation);
 }
 

@@ -120,6 +120,22 @@ std::vector<GalleryImage> renderWidgetGallery(const ColorScheme& scheme)
     pad.setInset(padInset);
     add("pad-default", pad);
 
+    // Notes of the three voices and a touch, a few ticks in: the layer reads its colours
+    // when an entry starts, so the scheme is in place before.
+    MivoLookAndFeel padLook;
+    padLook.applyScheme(scheme);
+    pad.setLookAndFeel(&padLook);
+    auto& animation = pad.getAnimation();
+    animation.triggerNotePulse(0, 0.0, 127);
+    animation.triggerNotePulse(1, 1.0, 90);
+    animation.triggerNotePulse(2, 2.5, 40);
+    animation.timerCallback();
+    animation.triggerNotePulse(0, 3.0, 110);
+    animation.triggerUserRipple(120.0f, 60.0f);
+    animation.timerCallback();
+    pad.setLookAndFeel(nullptr);
+    add("pad-animation", pad);
+
     LinearDrummingMatrix matrix(parameters.state, scheme, {});
     matrix.setBounds(0, 0, matrixWidth, matrixHeight);
     add("matrix-default", matrix);

@@ -15,12 +15,31 @@ int ignoreXError(Display*, XErrorEvent*)
 {
     return 0;
 }
+
+// JUCE looks the window manager's WM_STATE atom up once, only if it exists, and can tell a
+// minimised window only when it does. Without a window manager nobody defines it; this
+// connection defines it first and holds it until the tests end (an X server may forget its
+// atoms once its last client leaves).
+Display* defineWindowManagerAtoms()
+{
+    auto* display = XOpenDisplay(nullptr);
+    if (display != nullptr)
+        XInternAtom(display, "WM_STATE", False);
+    return display;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     XSetErrorHandler(ignoreXError);
     testing::InitGoogleTest(&argc, argv);
-    juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    auto* atomsHolder = defineWindowManagerAtoms();
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+    if (atomsHolder != nullptr)
+        XCloseDisplay(atomsHolder);
+    return result;
 }

@@ -15,8 +15,8 @@ TEST(WidgetGallery, HoldsEveryStateAtItsLayoutSize)
         {"settings-download", {72, 44}}, {"drum", {72, 44}},
         {"drum-active", {72, 44}},       {"bender-random", {43, 43}},
         {"bender-reset", {43, 43}},      {"bender-pressed", {43, 43}},
-        {"pad-default", {174, 174}},     {"matrix-default", {166, 174}},
-        {"matrix-pass-bd", {166, 174}}};
+        {"pad-default", {174, 174}},     {"pad-animation", {174, 174}},
+        {"matrix-default", {166, 174}},  {"matrix-pass-bd", {166, 174}}};
     const auto images = mivo::snapshot::renderWidgetGallery(ColorScheme::dark());
     ASSERT_EQ(images.size(), expected.size());
     for (const auto& entry : images)
@@ -34,6 +34,7 @@ TEST(WidgetGallery, HoldsEveryStateAtItsLayoutSize)
     EXPECT_EQ(mivo::gui_test::hex(find("led-bd-lit").getPixelAt(36, 29)), "#ff4757");
     EXPECT_EQ(mivo::gui_test::hex(find("matrix-pass-bd").getPixelAt(27, 28)), "#ff4757");
     EXPECT_EQ(mivo::gui_test::hex(find("pad-default").getPixelAt(36, 30)), "#9b74f6");
+    EXPECT_EQ(mivo::gui_test::hex(find("pad-animation").getPixelAt(14, 43)), "#b6323e");
     EXPECT_EQ(mivo::gui_test::hex(find("transport-playing").getPixelAt(36, 22)), "#9b74f6");
     EXPECT_EQ(mivo::gui_test::hex(find("bender-pressed").getPixelAt(21, 3)), "#9b74f6");
 }

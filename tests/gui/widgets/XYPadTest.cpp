@@ -97,9 +97,11 @@ TEST_F(XYPad, GesturesBeginXThenYAndAnEqualValueSendsNothing)
 
 TEST_F(XYPad, RipplesOnPressReleaseAndAtMostEvery100MillisecondsOfDrag)
 {
+    // Each request is three ripples; the layer's timer never runs here, so all stay.
     auto& animation = pad.getAnimation();
+    const auto requests = [&animation] { return animation.countActiveRipples() / 3; };
     click(pad, {50.0f, 50.0f});
-    EXPECT_EQ(animation.getUserRippleCount(), 2);
+    EXPECT_EQ(requests(), 2);
 
     press(pad, {50.0f, 50.0f});
     for (int t = 10; t <= 1000; t += 10)
@@ -108,11 +110,11 @@ TEST_F(XYPad, RipplesOnPressReleaseAndAtMostEvery100MillisecondsOfDrag)
         dragTo({50.0f + float(t) / 10.0f, 50.0f});
     }
     release(pad, {150.0f, 50.0f});
-    EXPECT_EQ(animation.getUserRippleCount(), 2 + 12);
+    EXPECT_EQ(requests(), 2 + 12);
 
     animation.setAnimationEnabled(false);
     click(pad, {50.0f, 50.0f});
-    EXPECT_EQ(animation.getUserRippleCount(), 14);
+    EXPECT_EQ(requests(), 14);
 }
 
 TEST_F(XYPad, AnimationCoversThePadLetsClicksThroughAndTakesTheInset)
