@@ -393,3 +393,22 @@ TEST_F(ControlSurface, NoControlTakesTheKeyboardFocus)
     };
     check(editor->getGuiRoot());
 }
+
+TEST_F(ControlSurface, MatrixClicksWriteThreeGesturesAndRaiseTheLinearFlag)
+{
+    auto editor = openEditor();
+    auto& overlay = editor->linearMatrix->getOverlay();
+    const auto cellWidth = float(overlay.getWidth() / 3);
+    const auto cellHeight = float(overlay.getHeight() / 3);
+    GestureCounter gestures(*processor);
+    processor->linearDirty.store(false);
+
+    click(overlay, {2.0f * cellWidth + 5.0f, cellHeight + 5.0f}); // snare at the third level
+    EXPECT_EQ(gestures.totalBegins(), 3);
+    EXPECT_EQ(gestures.totalEnds(), 3);
+    EXPECT_TRUE(processor->linearDirty.load());
+    EXPECT_EQ(editor->linearMatrix->getLevel(1), 2);
+
+    click(overlay, {2.0f * cellWidth + 5.0f, cellHeight + 5.0f}); // the lit LED
+    EXPECT_EQ(gestures.totalBegins(), 3);
+}
