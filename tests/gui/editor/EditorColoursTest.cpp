@@ -21,12 +21,12 @@ constexpr SurfaceColours darkFigures{
 constexpr SurfaceColours lightFigures{
     "light", {0xffe03040, 0xff3d7fd4, 0xffc39a1d}, 0xff7b52d9, 0xff888888, 0xfff0f0f0};
 
-juce::Colour arc(juce::Slider& knob)
+juce::Colour arcColourOf(juce::Slider& knob)
 {
     return knob.findColour(juce::Slider::rotarySliderFillColourId);
 }
 
-juce::Colour text(juce::Label& label)
+juce::Colour labelTextColourOf(juce::Label& label)
 {
     return label.findColour(juce::Label::textColourId);
 }
@@ -38,12 +38,12 @@ void expectSurfaceIn(KorvelZQRMivoEditor& editor, const SurfaceColours& figures)
     for (std::size_t v = 0; v < 3; ++v)
     {
         const juce::Colour voice(figures.voices[v]);
-        EXPECT_EQ(text(*editor.voiceNameLabels[v]), voice);
-        EXPECT_EQ(text(*editor.lowerVoiceNameLabels[v]), voice);
+        EXPECT_EQ(labelTextColourOf(*editor.voiceNameLabels[v]), voice);
+        EXPECT_EQ(labelTextColourOf(*editor.lowerVoiceNameLabels[v]), voice);
         for (auto* knobs : {&editor.densityKnobs, &editor.chaosKnobs, &editor.blendKnobs, &editor.swingKnobs,
                             &editor.shiftKnobs, &editor.humanizeKnobs, &editor.probPreKnobs,
                             &editor.probPostKnobs, &editor.levelKnobs, &editor.velRandomKnobs})
-            EXPECT_EQ(arc(*(*knobs)[v]), voice) << v;
+            EXPECT_EQ(arcColourOf(*(*knobs)[v]), voice) << v;
         EXPECT_EQ(editor.stepsDisplays[v]->getTextColour(), voice);
         EXPECT_EQ(editor.clockDisplays[v]->getTextColour(), voice);
         EXPECT_EQ(editor.noteDisplays[v]->getTextColour(), voice);
@@ -53,12 +53,12 @@ void expectSurfaceIn(KorvelZQRMivoEditor& editor, const SurfaceColours& figures)
             EXPECT_EQ(editor.linearMatrix->getLed(int(v), level).getColour(), voice);
     }
     for (auto& knob : editor.benderKnobs)
-        EXPECT_EQ(arc(*knob), accent);
-    EXPECT_EQ(text(*editor.titleLabel), accent);
+        EXPECT_EQ(arcColourOf(*knob), accent);
+    EXPECT_EQ(labelTextColourOf(*editor.titleLabel), accent);
     for (auto* label :
          {editor.xyMapHeader.get(), editor.columnHeaderLabels[2].get(), editor.lowerHeaderLabels[6].get(),
           editor.ledHeaderLabel.get(), editor.benderRateLabels[4].get(), editor.benderRandomizeLabel.get()})
-        EXPECT_EQ(text(*label), heading);
+        EXPECT_EQ(labelTextColourOf(*label), heading);
     EXPECT_EQ(pixel(render(editor), 5, 460), juce::Colour(figures.background));
 }
 } // namespace
