@@ -260,7 +260,10 @@ bool KorvelZQRMivoEditor::keyPressed(const juce::KeyPress& key)
     if (key.getKeyCode() != juce::KeyPress::spaceKey || !isStandalone() || processor.internalClock == nullptr)
         return false;
     auto& clock = *processor.internalClock;
-    clock.setPlaying(!clock.isPlaying());
+    const bool playing = !clock.isPlaying();
+    clock.setPlaying(playing);
+    if (transportButton != nullptr)
+        transportButton->setPlayingState(playing);
     return true;
 }
 

@@ -217,3 +217,12 @@ TEST_F(ControlActions, ProcessorCallbacksReachTheEditorAndAreEmptiedWithIt)
     EXPECT_FALSE(processor->onThemeChanged);
     EXPECT_FALSE(processor->onStateRestored);
 }
+
+TEST_F(ControlActions, TheSpaceKeyShowsItsChangeOnTheTransportAtOnce)
+{
+    auto editor = openEditor();
+    ASSERT_TRUE(editor->keyPressed(juce::KeyPress(' ')));
+    EXPECT_TRUE(editor->transportButton->isShowingPlaying()) << "before any poll";
+    ASSERT_TRUE(editor->keyPressed(juce::KeyPress(' ')));
+    EXPECT_FALSE(editor->transportButton->isShowingPlaying());
+}
