@@ -344,6 +344,9 @@ void KorvelZQRMivoEditor::applyColorScheme()
             applyBelow(*child);
     };
     applyBelow(*this);
+    // Scroll-bar thumbs keep a colour of their own; the rest is looked up at paint time.
+    if (browserOverlay != nullptr)
+        browserOverlay->reapplyColors(scheme);
 
     std::function<void(juce::Component&)> repaintBelow = [&](juce::Component& component)
     {

@@ -92,6 +92,19 @@ TEST_F(BrowserPaint, ScrollBarThumbsAreTheBorderALittleLighter)
     EXPECT_EQ(hex(pixel(scrolled, thumbTop.x, thumbTop.y)), "#5a5f60");
 }
 
+TEST_F(BrowserPaint, ANewThemeReachesTheThumbs)
+{
+    processor->themeManager->loadTheme("Light", processor->colorScheme);
+    editor->applyColorScheme();
+    const auto expected = processor->colorScheme.border.brighter(0.01f);
+    ASSERT_NE(expected, juce::Colour(0xff5a5f60));
+    for (int k = 0; k < UnifiedBrowserOverlay::columnCount; ++k)
+        EXPECT_EQ(browser->getColumn(k).getViewport().getVerticalScrollBar().findColour(
+                      juce::ScrollBar::thumbColourId),
+                  expected)
+            << k;
+}
+
 TEST_F(BrowserPaint, ButtonsIconsAndLabelsFollowTheirState)
 {
     // Enabled buttons paint their label in the primary text colour: some ink of it in OPEN.
