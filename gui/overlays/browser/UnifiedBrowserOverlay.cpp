@@ -9,12 +9,12 @@
 namespace
 {
 // A favourite key's folder: the part before its last "/", empty at the top level.
-juce::String favoriteKeyFolder(const juce::String& key)
+juce::String overlayFavoriteFolderOf(const juce::String& key)
 {
     return key.containsChar('/') ? key.upToLastOccurrenceOf("/", false, false) : juce::String();
 }
 
-juce::String favoriteKeyName(const juce::String& key)
+juce::String overlayFavoriteNameOf(const juce::String& key)
 {
     return key.fromLastOccurrenceOf("/", false, false);
 }
@@ -195,8 +195,9 @@ void UnifiedBrowserOverlay::pruneStaleFavorites()
         if (!item.isFolder)
             rootNames.insert(item.name);
 
-    store->retainFavorites([&itemNamesIn](const juce::String& key)
-                           { return itemNamesIn(favoriteKeyFolder(key)).count(favoriteKeyName(key)) > 0; });
+    store->retainFavorites(
+        [&itemNamesIn](const juce::String& key)
+        { return itemNamesIn(overlayFavoriteFolderOf(key)).count(overlayFavoriteNameOf(key)) > 0; });
 }
 
 void UnifiedBrowserOverlay::navigateToCurrentItem()
@@ -309,7 +310,7 @@ juce::String UnifiedBrowserOverlay::folderForItemIn(int k, const juce::String& n
     if (favouritesView && k == 0)
     {
         if (!row.isFolder && row.name == name && row.path.isNotEmpty())
-            return favoriteKeyFolder(row.path);
+            return overlayFavoriteFolderOf(row.path);
         return selectedItemFolder;
     }
     return k == 0 ? juce::String() : columnPaths[(size_t)(k - 1)];

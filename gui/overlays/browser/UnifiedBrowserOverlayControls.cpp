@@ -6,7 +6,7 @@
 namespace
 {
 // Nothing of the browser's chrome takes the keyboard focus from the browser itself.
-void keepFocusOff(juce::Component& component)
+void browserKeepFocusOff(juce::Component& component)
 {
     component.setWantsKeyboardFocus(false);
     component.setMouseClickGrabsKeyboardFocus(false);
@@ -15,7 +15,7 @@ void keepFocusOff(juce::Component& component)
 
 UnifiedBrowserOverlay::CloseButtonComponent::CloseButtonComponent()
 {
-    keepFocusOff(*this);
+    browserKeepFocusOff(*this);
 }
 
 UnifiedBrowserOverlay::CloseButtonComponent::~CloseButtonComponent() = default;
@@ -28,7 +28,7 @@ void UnifiedBrowserOverlay::CloseButtonComponent::mouseDown(const juce::MouseEve
 
 UnifiedBrowserOverlay::ToggleBase::ToggleBase()
 {
-    keepFocusOff(*this);
+    browserKeepFocusOff(*this);
 }
 
 UnifiedBrowserOverlay::ToggleBase::~ToggleBase() = default;
@@ -102,7 +102,7 @@ void UnifiedBrowserOverlay::FavoritesToggle::paint(juce::Graphics& g)
 
 UnifiedBrowserOverlay::InfoEditButton::InfoEditButton()
 {
-    keepFocusOff(*this);
+    browserKeepFocusOff(*this);
 }
 
 UnifiedBrowserOverlay::InfoEditButton::~InfoEditButton() = default;

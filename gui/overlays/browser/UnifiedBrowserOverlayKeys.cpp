@@ -3,7 +3,7 @@
 namespace
 {
 // The first selectable row from start going by step (+1 or -1); -1 when none.
-int selectableRowFrom(const BrowserColumn& column, int start, int step)
+int browserSelectableRowFrom(const BrowserColumn& column, int start, int step)
 {
     const int count = static_cast<int>(column.getItems().size());
     for (int i = start; i >= 0 && i < count; i += step)
@@ -21,9 +21,9 @@ int browserKeyTarget(const BrowserColumn& column, int current, int delta)
     const int step = delta > 0 ? 1 : -1;
     const int from = current < 0 ? (delta > 0 ? -1 : count) : current;
     const int wanted = juce::jlimit(0, count - 1, from + delta);
-    if (const int row = selectableRowFrom(column, wanted, step); row >= 0)
+    if (const int row = browserSelectableRowFrom(column, wanted, step); row >= 0)
         return row;
-    return selectableRowFrom(column, wanted, -step);
+    return browserSelectableRowFrom(column, wanted, -step);
 }
 } // namespace
 
@@ -52,9 +52,9 @@ bool UnifiedBrowserOverlay::keyPressed(const juce::KeyPress& key)
     if (code == juce::KeyPress::pageUpKey)
         return moveHighlight(activeColumn, browserKeyTarget(column, current, -page));
     if (code == juce::KeyPress::homeKey)
-        return moveHighlight(activeColumn, selectableRowFrom(column, 0, 1));
+        return moveHighlight(activeColumn, browserSelectableRowFrom(column, 0, 1));
     if (code == juce::KeyPress::endKey)
-        return moveHighlight(activeColumn, selectableRowFrom(column, count - 1, -1));
+        return moveHighlight(activeColumn, browserSelectableRowFrom(column, count - 1, -1));
     if (code == juce::KeyPress::rightKey)
         return stepIntoNextColumn();
     if (code == juce::KeyPress::leftKey)
@@ -89,7 +89,7 @@ bool UnifiedBrowserOverlay::stepIntoNextColumn()
     if (activeColumn >= columnCount - 1 || current < 0 || !column.getItems()[(size_t)current].isFolder)
         return true;
     const int next = activeColumn + 1;
-    if (const int first = selectableRowFrom(columns[(size_t)next], 0, 1); first >= 0)
+    if (const int first = browserSelectableRowFrom(columns[(size_t)next], 0, 1); first >= 0)
         moveHighlight(next, first);
     return true;
 }

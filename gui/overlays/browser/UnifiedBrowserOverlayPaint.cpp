@@ -10,10 +10,10 @@
 
 namespace
 {
-using IconDrawer = void (*)(juce::Graphics&, float, float, float, const juce::PathStrokeType&);
+using BrowserIconDrawer = void (*)(juce::Graphics&, float, float, float, const juce::PathStrokeType&);
 
 // The icon of each action button, in member order.
-constexpr IconDrawer actionButtonIcons[BrowserLayout::actionButtonCount] = {
+constexpr BrowserIconDrawer browserActionButtonIcons[BrowserLayout::actionButtonCount] = {
     BrowserIcons::drawSquareArrowOutUpRight,
     BrowserIcons::drawArrowDownToLine,
     BrowserIcons::drawArrowDownToLine,
@@ -23,7 +23,7 @@ constexpr IconDrawer actionButtonIcons[BrowserLayout::actionButtonCount] = {
     BrowserIcons::drawStarOutline,
     BrowserIcons::drawDice6};
 
-constexpr int overlayCorner = 8;
+constexpr int browserOverlayCorner = 8;
 
 // Disabled controls: the Border a little lighter.
 juce::Colour disabledBrowserColour(const juce::Component& component)
@@ -32,7 +32,7 @@ juce::Colour disabledBrowserColour(const juce::Component& component)
 }
 
 // Draws an icon of 24 units at scale s centred in bounds.
-juce::Point<float> centredIconBox(juce::Rectangle<float> bounds, float s)
+juce::Point<float> browserCentredIconBox(juce::Rectangle<float> bounds, float s)
 {
     return {bounds.getCentreX() - 12.0f * s, bounds.getCentreY() - 12.0f * s};
 }
@@ -42,7 +42,7 @@ void UnifiedBrowserOverlay::paint(juce::Graphics& g)
 {
     const auto layout = getLayout();
     g.setColour(findSchemeColour(*this, SchemeColourId::background));
-    g.fillRoundedRectangle(getLocalBounds().toFloat(), static_cast<float>(overlayCorner));
+    g.fillRoundedRectangle(getLocalBounds().toFloat(), static_cast<float>(browserOverlayCorner));
     if (dataSource == nullptr)
         return;
 
@@ -54,7 +54,7 @@ void UnifiedBrowserOverlay::paint(juce::Graphics& g)
     g.setColour(findSchemeColour(*this, SchemeColourId::border));
     g.drawRoundedRectangle(0.5f, 0.5f, static_cast<float>(juce::jmax(0, layout.width - 1)),
                            static_cast<float>(juce::jmax(0, layout.height - 1)),
-                           static_cast<float>(overlayCorner), 1.0f);
+                           static_cast<float>(browserOverlayCorner), 1.0f);
 
     paintActionButtons(g);
 }
@@ -75,7 +75,7 @@ void UnifiedBrowserOverlay::paintHeader(juce::Graphics& g, const BrowserLayout& 
 
     const auto close = closeButton.getBounds().toFloat();
     const float s = 0.65f * close.getHeight() / BrowserIcons::boxUnits;
-    const auto box = centredIconBox(close, s);
+    const auto box = browserCentredIconBox(close, s);
     g.setColour(findSchemeColour(*this, SchemeColourId::textPrimary));
     BrowserIcons::drawX(g, box.x, box.y, s, BrowserIcons::iconStroke(s));
 }
@@ -177,7 +177,7 @@ void UnifiedBrowserOverlay::paintActionButton(juce::Graphics& g, int index, juce
     }
     else
     {
-        actionButtonIcons[index](g, boxX, boxY, s, stroke);
+        browserActionButtonIcons[index](g, boxX, boxY, s, stroke);
     }
 
     g.drawText(label,
@@ -192,7 +192,7 @@ void UnifiedBrowserOverlay::paintOverChildren(juce::Graphics& g)
         return;
     const auto bounds = headerConfirmButton->getBounds().toFloat();
     const float s = 0.5f * bounds.getHeight() / BrowserIcons::boxUnits;
-    const auto box = centredIconBox(bounds, s);
+    const auto box = browserCentredIconBox(bounds, s);
     g.setColour(findSchemeColour(*this, SchemeColourId::textPrimary));
     BrowserIcons::drawArrowDownToLine(g, box.x, box.y, s, BrowserIcons::iconStroke(s));
 }
