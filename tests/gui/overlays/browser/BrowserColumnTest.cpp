@@ -1,4 +1,5 @@
 #include "gui/overlays/browser/BrowserColumn.h"
+#include "gui/look/MivoLookAndFeel.h"
 #include "tests/gui/support/Mouse.h"
 #include "tests/gui/support/Pixels.h"
 
@@ -12,12 +13,12 @@ using Item = BrowserColumn::Item;
 
 namespace
 {
-Item folder(const juce::String& name)
+Item columnFolder(const juce::String& name)
 {
     return {name, name, true, false};
 }
 
-Item item(const juce::String& name, const juce::String& path = {}, bool factory = false)
+Item columnItem(const juce::String& name, const juce::String& path = {}, bool factory = false)
 {
     return {name, path, false, factory};
 }
@@ -65,7 +66,7 @@ TEST(BrowserColumnGeometry, RowHeightFollowsTheScaleWithAFloor)
 
 TEST_F(RecordingColumn, TheGapRowSplitsBetweenTheLastFolderAndTheFirstItem)
 {
-    column.setItems({folder("A"), folder("B"), item("X")}, {}, {});
+    column.setItems({columnFolder("A"), columnFolder("B"), columnItem("X")}, {}, {});
     ASSERT_EQ(column.boundaryIndex(), 2);
     EXPECT_EQ(column.rowTop(1), 36);
     EXPECT_EQ(column.rowTop(2), 108);
@@ -86,15 +87,15 @@ TEST_F(RecordingColumn, TheGapRowSplitsBetweenTheLastFolderAndTheFirstItem)
 
 TEST_F(RecordingColumn, TheSeparatorRunsThroughTheMiddleOfTheGap)
 {
-    column.setItems({folder("A"), folder("B"), item("X")}, {}, {});
+    column.setItems({columnFolder("A"), columnFolder("B"), columnItem("X")}, {}, {});
     auto& list = column.getListContent();
     const auto image = render(list);
     const auto separator = pixel(image, 100, 90);
     EXPECT_NE(separator, pixel(image, 100, 89));
     EXPECT_EQ(separator, pixel(image, 5, 90));
 
-    for (const auto& rows :
-         {std::vector<Item>{folder("A"), folder("B")}, std::vector<Item>{item("X"), item("Y")}})
+    for (const auto& rows : {std::vector<Item>{columnFolder("A"), columnFolder("B")},
+                             std::vector<Item>{columnItem("X"), columnItem("Y")}})
     {
         column.setItems(rows, {}, {});
         EXPECT_FALSE(column.boundaryIndex().has_value());
@@ -104,7 +105,7 @@ TEST_F(RecordingColumn, TheSeparatorRunsThroughTheMiddleOfTheGap)
 
 TEST_F(RecordingColumn, OnlyTheFirstFolderToItemChangeGetsAGap)
 {
-    column.setItems({folder("A"), item("X"), folder("B"), item("Y")}, {}, {});
+    column.setItems({columnFolder("A"), columnItem("X"), columnFolder("B"), columnItem("Y")}, {}, {});
     EXPECT_EQ(column.boundaryIndex(), 1);
     EXPECT_EQ(column.contentHeight(), 5 * 36);
 }
@@ -121,7 +122,7 @@ TEST_F(RecordingColumn, AnEmptyColumnFillsItsViewportAndEveryPressIsEmpty)
 
 TEST_F(RecordingColumn, SmallMovesStillPressLargerOnesOnlyScroll)
 {
-    column.setItems({item("X"), item("Y")}, {}, {});
+    column.setItems({columnItem("X"), columnItem("Y")}, {}, {});
     auto& list = column.getListContent();
     const struct
     {
@@ -147,7 +148,7 @@ TEST_F(RecordingColumn, SmallMovesStillPressLargerOnesOnlyScroll)
 
 TEST_F(RecordingColumn, TheRowIsTheOneWhereTheButtonWentDown)
 {
-    column.setItems({item("X"), item("Y")}, {}, {});
+    column.setItems({columnItem("X"), columnItem("Y")}, {}, {});
     auto& list = column.getListContent();
     list.mouseDown(mouseEvent(list, {50.0f, 10.0f}));
     list.mouseUp(mouseEvent(list, {50.0f, 40.0f}, juce::ModifierKeys::leftButtonModifier, 1, {50.0f, 10.0f}));
@@ -156,7 +157,7 @@ TEST_F(RecordingColumn, TheRowIsTheOneWhereTheButtonWentDown)
 
 TEST_F(RecordingColumn, PressesToggleOneHighlightAtATime)
 {
-    column.setItems({folder("A"), item("X")}, {}, {});
+    column.setItems({columnFolder("A"), columnItem("X")}, {}, {});
     clickAt(40 + 36); // X, below the gap
     clickAt(40 + 36);
     EXPECT_EQ(takeCalls(), "item X, item off");
@@ -174,7 +175,7 @@ TEST_F(RecordingColumn, PressesToggleOneHighlightAtATime)
 
 TEST_F(RecordingColumn, ADoubleClickReportsAfterBothPresses)
 {
-    column.setItems({folder("A"), item("X")}, {}, {});
+    column.setItems({columnFolder("A"), columnItem("X")}, {}, {});
     auto& list = column.getListContent();
     const juce::Point<float> onX{50.0f, 80.0f};
     click(list, onX);
@@ -191,7 +192,7 @@ TEST_F(RecordingColumn, ADoubleClickReportsAfterBothPresses)
 
 TEST_F(RecordingColumn, AnInertRowIsNeverHighlightedAndPressesAsEmptySpace)
 {
-    Item placeholder = item("(No favorites)");
+    Item placeholder = columnItem("(No favorites)");
     placeholder.isInert = true;
     column.setItems({placeholder}, "(No favorites)", {});
     EXPECT_EQ(column.highlightedRow(), -1);
@@ -203,7 +204,7 @@ TEST_F(RecordingColumn, AnInertRowIsNeverHighlightedAndPressesAsEmptySpace)
 
 TEST_F(RecordingColumn, TheCallbacksCarryThePressedRow)
 {
-    column.setItems({item("X", "Deep/Folder/X")}, {}, {});
+    column.setItems({columnItem("X", "Deep/Folder/X")}, {}, {});
     juce::String path;
     column.onItemSelected = [&path](const juce::String&, const Item& row) { path = row.path; };
     clickAt(10);
@@ -214,12 +215,12 @@ TEST_F(RecordingColumn, ATallListMakesRoomForTheScrollBar)
 {
     std::vector<Item> rows;
     for (int i = 0; i < 20; ++i)
-        rows.push_back(item("Item " + juce::String(i)));
+        rows.push_back(columnItem("Item " + juce::String(i)));
     column.setItems(rows, {}, {});
     EXPECT_EQ(column.getListContent().getWidth(), 190);
     EXPECT_EQ(column.getListContent().getHeight(), 20 * 36);
 
-    column.setItems({item("X")}, {}, {});
+    column.setItems({columnItem("X")}, {}, {});
     EXPECT_EQ(column.getListContent().getWidth(), 200);
 }
 
@@ -231,15 +232,15 @@ TEST_F(RecordingColumn, StarsFollowTheStoreByPathOrByFolderAndName)
     store.toggleFavorite("Top");
     column.favoritesStore = &store;
 
-    EXPECT_EQ(column.favoriteKeyFor(item("X", "Kits/X")), "Kits/X");
-    EXPECT_EQ(column.favoriteKeyFor(item("Top")), "Top");
+    EXPECT_EQ(column.favoriteKeyFor(columnItem("X", "Kits/X")), "Kits/X");
+    EXPECT_EQ(column.favoriteKeyFor(columnItem("Top")), "Top");
     column.folderPath = "Else";
-    EXPECT_EQ(column.favoriteKeyFor(item("X", "Kits/X")), "Kits/X");
-    EXPECT_EQ(column.favoriteKeyFor(item("Top")), "Else/Top");
+    EXPECT_EQ(column.favoriteKeyFor(columnItem("X", "Kits/X")), "Kits/X");
+    EXPECT_EQ(column.favoriteKeyFor(columnItem("Top")), "Else/Top");
 
     // A starred row has ink near its right end; an unstarred one does not.
     column.folderPath = {};
-    column.setItems({item("X", "Kits/X"), item("Y", "Kits/Y")}, {}, {});
+    column.setItems({columnItem("X", "Kits/X"), columnItem("Y", "Kits/Y")}, {}, {});
     const auto image = render(column.getListContent());
     const auto background = pixel(image, 199, 1);
     const auto inkNearRight = [&](int top)
@@ -261,22 +262,22 @@ TEST_F(RecordingColumn, TheModifiedMarkAndFactoryPrefixBelongToItemRowsOnly)
     column.modifiedName = "X";
     column.modifiedCategory = "Kits";
     column.showModified = true;
-    EXPECT_EQ(column.displayTextFor(item("X")), "X *");
-    EXPECT_EQ(column.displayTextFor(item("Y")), "Y");
-    EXPECT_EQ(column.displayTextFor(folder("X")), "X");
+    EXPECT_EQ(column.displayTextFor(columnItem("X")), "X *");
+    EXPECT_EQ(column.displayTextFor(columnItem("Y")), "Y");
+    EXPECT_EQ(column.displayTextFor(columnFolder("X")), "X");
     column.folderPath = "Other";
-    EXPECT_EQ(column.displayTextFor(item("X")), "X");
+    EXPECT_EQ(column.displayTextFor(columnItem("X")), "X");
 
     column.showModified = false;
     column.showFactoryPrefix = true;
-    EXPECT_EQ(column.displayTextFor(item("X", {}, true)), "[F] X");
-    EXPECT_EQ(column.displayTextFor(item("X", {}, false)), "X");
+    EXPECT_EQ(column.displayTextFor(columnItem("X", {}, true)), "[F] X");
+    EXPECT_EQ(column.displayTextFor(columnItem("X", {}, false)), "X");
     EXPECT_EQ(column.displayTextFor({"F", "F", true, true}), "F");
 }
 
 TEST_F(RecordingColumn, ClearKeepsTheDisplayFields)
 {
-    column.setItems({item("X")}, "X", "A");
+    column.setItems({columnItem("X")}, "X", "A");
     column.editName = "X";
     column.editTarget = true;
     column.editIsFolder = true;
@@ -291,4 +292,56 @@ TEST_F(RecordingColumn, ClearKeepsTheDisplayFields)
     EXPECT_TRUE(column.editIsFolder);
     EXPECT_EQ(column.folderPath, "Kits");
     EXPECT_TRUE(column.showFactoryPrefix);
+}
+
+// A column under the editor's look-and-feel with the default palette.
+class SchemedColumn : public RecordingColumn
+{
+protected:
+    SchemedColumn()
+    {
+        look.applyScheme(scheme);
+        parent.setLookAndFeel(&look);
+        parent.setBounds(0, 0, 200, 300);
+        parent.addAndMakeVisible(column);
+    }
+
+    ~SchemedColumn() override
+    {
+        parent.removeChildComponent(&column);
+        parent.setLookAndFeel(nullptr);
+    }
+
+    ColorScheme scheme;
+    MivoLookAndFeel look;
+    juce::Component parent;
+};
+
+TEST_F(SchemedColumn, TheScrollBarTakesTheBorderALittleLighterWhenTheColumnIsAdded)
+{
+    EXPECT_EQ(column.getViewport().getVerticalScrollBar().findColour(juce::ScrollBar::thumbColourId),
+              juce::Colour(0xff5a5f60));
+}
+
+TEST_F(SchemedColumn, SelectionEditTargetAndTheColumnsBar)
+{
+    column.setItems({columnItem("X"), columnItem("Y"), columnItem("Z")}, "X", {});
+    column.editName = "Y";
+    column.editIsFolder = false;
+    auto image = render(column);
+    // Left of the text: selection fill, the rename row in Accent, an unmarked row in Background.
+    EXPECT_EQ(hex(pixel(image, 4, 18)), "#38383c");
+    EXPECT_EQ(hex(pixel(image, 4, 36 + 18)), hex(scheme.accent));
+    EXPECT_EQ(pixel(image, 4, 72 + 18).getAlpha(), 0);
+    EXPECT_EQ(pixel(image, 4, 36).getAlpha(), 0) << "a row's fill leaves a pixel between rows";
+
+    // A folder of the same name is not the rename target.
+    column.editIsFolder = true;
+    image = render(column);
+    EXPECT_EQ(pixel(image, 4, 36 + 18).getAlpha(), 0);
+
+    column.editTarget = true;
+    image = render(column);
+    EXPECT_EQ(hex(pixel(image, 100, 2)), hex(scheme.accent));
+    EXPECT_EQ(hex(pixel(image, 100, 3)), "#38383c");
 }

@@ -7,7 +7,7 @@
 
 namespace
 {
-std::vector<juce::Point<float>> vertices(const juce::Path& path)
+std::vector<juce::Point<float>> iconVertices(const juce::Path& path)
 {
     std::vector<juce::Point<float>> points;
     juce::Path::Iterator it(path);
@@ -18,9 +18,9 @@ std::vector<juce::Point<float>> vertices(const juce::Path& path)
     return points;
 }
 
-bool hasVertex(const juce::Path& path, juce::Point<float> wanted)
+bool iconHasVertex(const juce::Path& path, juce::Point<float> wanted)
 {
-    for (const auto& p : vertices(path))
+    for (const auto& p : iconVertices(path))
         if (p.getDistanceFrom(wanted) < 1.0e-3f)
             return true;
     return false;
@@ -74,11 +74,11 @@ TEST(BrowserIcons, TheDieScalesFromItsBoxCorner)
 TEST(BrowserIcons, TheStarsPointsFollowItsPlace)
 {
     const auto star = BrowserIcons::makeStarPath(2, 0, 1);
-    const auto points = vertices(star);
+    const auto points = iconVertices(star);
     ASSERT_EQ(points.size(), 10u);
     EXPECT_EQ(points.front(), juce::Point<float>(14.0f, 2.0f));
-    EXPECT_TRUE(hasVertex(star, {20.18f, 21.02f}));
-    EXPECT_TRUE(hasVertex(star, {7.82f, 21.02f}));
+    EXPECT_TRUE(iconHasVertex(star, {20.18f, 21.02f}));
+    EXPECT_TRUE(iconHasVertex(star, {7.82f, 21.02f}));
     EXPECT_TRUE(star.isEmpty() == false && star.contains(14.0f, 12.0f));
 }
 
