@@ -260,3 +260,34 @@ TEST_F(BrowserInEditor, TheModifiedMarkFollowsTheCurrentPreset)
     const auto& row = browser->getColumn(0).getItems()[(size_t)names(0).indexOf("[Factory] Init")];
     EXPECT_EQ(browser->getColumn(0).displayTextFor(row), "[Factory] Init *");
 }
+
+// On the test display, where focus and the window's own mouse dispatch exist.
+TEST_F(BrowserInEditor, OnScreenTheBrowserTakesTheKeysButSpaceStillReachesTheTransport)
+{
+    editor->setVisible(true);
+    editor->addToDesktop(0);
+    auto* peer = editor->getPeer();
+    ASSERT_NE(peer, nullptr);
+    ASSERT_NE(processor->internalClock, nullptr);
+    const bool wasPlaying = processor->internalClock->isPlaying();
+
+    editor->togglePresetBrowser();
+    EXPECT_TRUE(browser->hasKeyboardFocus(false));
+    EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress(' ')));
+    EXPECT_NE(processor->internalClock->isPlaying(), wasPlaying);
+
+    // A press on a button leaves the focus with the browser.
+    clock.advance(1000);
+    clickThroughPeer(*browser->getActionButtons()[6], {5, 5});
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_TRUE(browser->hasKeyboardFocus(false));
+
+    // A press in the header, outside the browser, closes it through the window's dispatch.
+    clickThroughPeer(*editor, {700, 20});
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress(' ')));
+    EXPECT_EQ(processor->internalClock->isPlaying(), wasPlaying);
+    editor->removeFromDesktop();
+}
