@@ -1,6 +1,7 @@
 #include "gui/editor/KorvelZQRMivoEditor.h"
 #include "gui/look/SchemeColourId.h"
 #include "gui/look/SchemeColours.h"
+#include "gui/overlays/browser/UnifiedBrowserOverlay.h"
 #include "plugin/processor/PluginProcessor.h"
 
 #include <set>
@@ -77,6 +78,10 @@ void KorvelZQRMivoEditor::applyColorScheme()
             if (auto& dot = (*dots)[i]; dot != nullptr)
                 dot->setBaseColour(colour);
     }
+
+    // Scroll-bar thumbs keep a colour of their own; the rest is looked up at paint time.
+    if (browserOverlay != nullptr)
+        browserOverlay->reapplyColors(scheme);
 
     if (linearMatrix != nullptr)
     {
