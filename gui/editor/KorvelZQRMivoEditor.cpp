@@ -4,6 +4,8 @@
 #include "gui/look/Fonts.h"
 #include "gui/look/SchemeColourId.h"
 #include "gui/look/SchemeColours.h"
+#include "gui/overlays/AboutOverlay.h"
+#include "gui/overlays/TutorialOverlay.h"
 #include "gui/platform/StandaloneWindowStyle.h"
 #include "gui/widgets/PresetPanel.h"
 #include "managers/browser/MidiMappingMenuAdapter.h"
@@ -99,6 +101,7 @@ KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
     openActivityFeed();
     createBrowserLayers();
     createMenuAdapters();
+    createCards();
     takeCurrentTutorialLayout();
 
     resized();
@@ -198,6 +201,7 @@ void KorvelZQRMivoEditor::presetChanged()
 {
     if (presetPanel != nullptr)
         presetPanel->updatePresetDisplay();
+    followTutorialPreset();
 }
 
 void KorvelZQRMivoEditor::mappingChanged()
@@ -272,6 +276,7 @@ void KorvelZQRMivoEditor::resized()
     layoutAllControls(guiRoot.getBounds());
     processor.editorWidth.store(getWidth());
     processor.editorHeight.store(getHeight());
+    placeAboutCard();
 }
 
 void KorvelZQRMivoEditor::layoutAllControls(juce::Rectangle<int> area)
@@ -290,6 +295,8 @@ void KorvelZQRMivoEditor::layoutAllControls(juce::Rectangle<int> area)
                         static_cast<juce::Component*>(browserBackdrop.get())})
         if (layer != nullptr)
             layer->setBounds(belowHeader);
+
+    placeTutorialCard();
 }
 
 void KorvelZQRMivoEditor::sliderValueChanged(juce::Slider*)
@@ -336,6 +343,7 @@ void KorvelZQRMivoEditor::applyColorScheme()
             applyBelow(*child);
     };
     applyBelow(*this);
+    applySchemeToCards();
 
     std::function<void(juce::Component&)> repaintBelow = [&](juce::Component& component)
     {
