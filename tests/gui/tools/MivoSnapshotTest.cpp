@@ -37,9 +37,9 @@ juce::Image loadPng(const juce::File& file)
 
 TEST(SnapshotOptions, ParsesEveryOptionAndNamesWhatItRefuses)
 {
-    const auto full =
-        parseSnapshotOptions({"--out", "a.png", "--size", "2000x889", "--theme", "Light", "--preset",
-                              "[Factory] Init", "--plugin", "--home", "h", "--gallery", "g"});
+    const auto full = parseSnapshotOptions({"--out", "a.png", "--size", "2000x889", "--theme", "Light",
+                                            "--preset", "[Factory] Init", "--plugin", "--home", "h",
+                                            "--gallery", "g", "--overlay", "about"});
     ASSERT_TRUE(full.options) << full.error;
     EXPECT_EQ(full.options->outFile, "a.png");
     EXPECT_EQ(full.options->width, 2000);
@@ -49,6 +49,7 @@ TEST(SnapshotOptions, ParsesEveryOptionAndNamesWhatItRefuses)
     EXPECT_TRUE(full.options->plugin);
     EXPECT_EQ(full.options->homeFolder, "h");
     EXPECT_EQ(full.options->galleryDir, "g");
+    EXPECT_EQ(full.options->overlay, "about");
 
     const struct
     {
@@ -62,6 +63,7 @@ TEST(SnapshotOptions, ParsesEveryOptionAndNamesWhatItRefuses)
         {{"--out", "a.png", "--size", "99999999999x400"}, "99999999999x400"},
         {{"--out", "a.png", "--size", "1050x467px"}, "1050x467px"},
         {{"--plugin"}, "--out"},
+        {{"--out", "a.png", "--overlay", "settings"}, "settings"},
     };
     for (const auto& c : refused)
     {
@@ -91,6 +93,25 @@ TEST_F(MivoSnapshot, RendersTheEditorWithoutADisplayInEitherTheme)
     const auto light = runSnapshot({"--out", "light.png", "--theme", "Light", "--plugin"}, folder);
     ASSERT_EQ(light.exitCode, 0) << light.output;
     EXPECT_EQ(hex(pixel(loadPng(folder.getChildFile("light.png")), 5, 460)), "#f0f0f0");
+}
+
+TEST_F(MivoSnapshot, ShowsTheAboutOrTheTutorialCard)
+{
+    const auto about = runSnapshot({"--out", "about.png", "--overlay", "about"}, folder);
+    ASSERT_EQ(about.exitCode, 0) << about.output;
+    const auto aboutImage = loadPng(folder.getChildFile("about.png"));
+    EXPECT_EQ(hex(pixel(aboutImage, 5, 460)), "#080808") << "the editor dimmed behind the card";
+    EXPECT_EQ(hex(pixel(aboutImage, 357, 250)), "#595e5f");
+
+    const auto tutorial = runSnapshot({"--out", "tutorial.png", "--overlay", "tutorial"}, folder);
+    ASSERT_EQ(tutorial.exitCode, 0) << tutorial.output;
+    EXPECT_EQ(hex(pixel(loadPng(folder.getChildFile("tutorial.png")), 368, 232)), "#9b74f6");
+
+    const auto step = runSnapshot(
+        {"--out", "step.png", "--overlay", "tutorial", "--preset", "01 - Select DRUM NOTES"}, folder);
+    ASSERT_EQ(step.exitCode, 0) << step.output;
+    const auto stepImage = loadPng(folder.getChildFile("step.png"));
+    EXPECT_EQ(hex(pixel(stepImage, 526, 130)), "#9b74f6") << "the card at (525, 65, 283, 196)";
 }
 
 TEST_F(MivoSnapshot, TheSizeIsStoredAndTheEditorsLimitsApply)
