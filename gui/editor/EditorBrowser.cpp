@@ -36,4 +36,5 @@ void KorvelZQRMivoEditor::browserClosed()
 {
     browserBackdrop->setVisible(false);
     browserMask->setVisible(false);
+    showTutorialAfterBrowserClosed();
 }

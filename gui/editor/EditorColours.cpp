@@ -44,6 +44,7 @@ void KorvelZQRMivoEditor::applyColorScheme()
             applyBelow(*child);
     };
     applyBelow(*this);
+    applySchemeToCards();
 
     const auto header = findSchemeColour(*this, SchemeColourId::textHeader);
     setLabelColourIfPresent(xyMapHeader.get(), header);

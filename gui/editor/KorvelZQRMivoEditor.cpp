@@ -4,6 +4,8 @@
 #include "gui/look/Fonts.h"
 #include "gui/look/SchemeColourId.h"
 #include "gui/look/SchemeColours.h"
+#include "gui/overlays/AboutOverlay.h"
+#include "gui/overlays/TutorialOverlay.h"
 #include "gui/overlays/browser/UnifiedBrowserOverlay.h"
 #include "gui/platform/StandaloneWindowStyle.h"
 #include "gui/widgets/PresetPanel.h"
@@ -103,6 +105,7 @@ KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
     openActivityFeed();
     createBrowserLayers();
     createMenuAdapters();
+    createCards();
     takeCurrentTutorialLayout();
 
     resized();
@@ -207,6 +210,7 @@ void KorvelZQRMivoEditor::presetChanged()
 {
     if (presetPanel != nullptr)
         presetPanel->updatePresetDisplay();
+    followTutorialPreset();
 }
 
 void KorvelZQRMivoEditor::mappingChanged()
@@ -285,6 +289,7 @@ void KorvelZQRMivoEditor::resized()
     layoutAllControls(guiRoot.getBounds());
     processor.editorWidth.store(getWidth());
     processor.editorHeight.store(getHeight());
+    placeAboutCard();
 }
 
 void KorvelZQRMivoEditor::layoutAllControls(juce::Rectangle<int> area)
@@ -309,4 +314,5 @@ void KorvelZQRMivoEditor::layoutAllControls(juce::Rectangle<int> area)
         browserOverlay->setBounds(grid.overlay());
 
     setControlSurfaceFonts(grid);
+    placeTutorialCard();
 }

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class AboutOverlay;
 class KorvelZQRMivoProcessor;
 class PresetMenuAdapter;
 class MidiMappingMenuAdapter;
@@ -30,6 +31,7 @@ class PresetPanel;
 struct LayoutGrid;
 class FileMenuDataSource;
 class UnifiedBrowserOverlay;
+class TutorialOverlay;
 
 // The content of the program's window: builds and owns everything the user sees, drains the
 // processor's activity feed every 16 ms, restores and reports its own size and applies the
@@ -134,6 +136,28 @@ public:
     const TutorialBounds& getTutorialBounds() const { return tutorialBounds; }
     bool isTutorialPending() const { return tutorialPending; }
 
+    // The built-in tutorial's first step.
+    static constexpr const char* tutorialWelcomePreset = "00 - WELCOME TO THE TUTORIAL";
+    static constexpr const char* tutorialCategory = "[Factory] Tutorial Presets";
+
+    // The tutorial card's pixels in a root of that size. Fractions from any preset file are
+    // clamped first (x and y to 0..1, w and h to 0.05..1) and the card is kept inside the root.
+    static juce::Rectangle<int> tutorialCardBounds(const TutorialBounds& fractions, int rootWidth,
+                                                   int rootHeight);
+
+    // The About card, over everything (the settings overlay's ABOUT row).
+    void showAboutOverlay();
+    // Loads the tutorial's first step and shows its card (the settings overlay's BUILT-IN
+    // TUTORIAL row, which closes the settings overlay first).
+    void showBuiltInTutorial();
+    // Places, fills and shows the tutorial card for the current preset, when it has one.
+    void showTutorialOverlay();
+    // The browser's part after it closed: a tutorial card due, or the current preset's, shows.
+    void showTutorialAfterBrowserClosed();
+
+    AboutOverlay* getAboutOverlay() const { return aboutOverlay.get(); }
+    TutorialOverlay* getTutorialOverlay() const { return tutorialOverlay.get(); }
+
     // The control surface. Every control is a child of guiRoot, created in this order (later
     // ones lie above earlier ones) by createLEDIndicators; a member stays empty where its
     // build has no such control (the transport button outside the standalone application).
@@ -214,6 +238,13 @@ private:
     void mappingChanged();
     void updateResult();
     void takeCurrentTutorialLayout();
+    void createCards();
+    void followTutorialPreset();
+    bool isBrowserOpen() const;
+    void placeAboutCard();
+    void placeTutorialCard();
+    void applySchemeToCards();
+    void focusAfterCardClosed();
 
     // Control surface: ControlSurface.cpp builds it, ControlSurfaceLayout.cpp places it.
     void createLEDIndicators();
@@ -265,8 +296,10 @@ private:
     std::unique_ptr<MidiMappingMenuAdapter> midiMappingMenuAdapter;
     std::unique_ptr<BrowserBackdrop> browserBackdrop;
     std::unique_ptr<BrowserMask> browserMask;
+    std::unique_ptr<TutorialOverlay> tutorialOverlay;
     TutorialBounds tutorialBounds;
     bool tutorialPending = false;
+    std::unique_ptr<AboutOverlay> aboutOverlay;
     juce::Component guiRoot;
 
     // The standalone's two delayed steps; owned, so they die with the editor and never run

@@ -6,11 +6,7 @@
 #include "plugin/midi-output/MidiChannelHooks.h"
 #include "plugin/midi-output/OutputDeviceWatcher.h"
 #include "plugin/parameters/ListenedParameters.h"
-
-namespace
-{
-const char* const kRunningVersion = "1.0";
-} // namespace
+#include "plugin/processor/ProgramVersion.h"
 
 KorvelZQRMivoProcessor::KorvelZQRMivoProcessor()
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true))
@@ -156,7 +152,7 @@ core::bindings::update::UpdateCheck& KorvelZQRMivoProcessor::getUpdateCheck()
 {
     if (updateCheck == nullptr)
         updateCheck = std::make_unique<core::bindings::update::UpdateCheck>(
-            core::bindings::update::defaultManifestAddress, kRunningVersion, wrapperType, false,
+            core::bindings::update::defaultManifestAddress, programVersion, wrapperType, false,
             StorageManager::getInstance().getDataDirectory().getChildFile("Config"));
     return *updateCheck;
 }

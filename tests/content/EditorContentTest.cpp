@@ -75,3 +75,32 @@ TEST(EditorContent, AcknowledgementsCreditTheFrameworkTheTypefaceAndTheDrumMap)
           "Mutable Instruments Grids", "https://github.com/pichenettes/eurorack"})
         EXPECT_TRUE(text.contains(credit)) << credit;
 }
+
+TEST(EditorContent, AcknowledgementsCreditWhatTheLinuxBuildLinksWithTheNoticesTheirLicencesAskFor)
+{
+    const auto text = contentFolder().getChildFile("ACKNOWLEDGEMENTS.txt").loadFileAsString();
+    for (const auto* credit : {
+             "Portions of this software are copyright (c) 2022 The FreeType Project", // FreeType License
+             "ALSA library",
+             "Jaroslav Kysela", // LGPL 2.1+
+             "JACK",
+             "loads at run time", // LGPL 2.1+
+             "Daniel Stenberg",
+             "Permission to use, copy, modify, and distribute this software", // curl
+             "OpenSSL",
+             "The OpenSSL Project Authors",
+             "Apache License 2.0", // libcurl's TLS
+             "PNG Reference Library License version 2",
+             "This software is based in part on the work of the Independent JPEG Group",
+             "libFLAC",
+             "libogg",
+             "libvorbis",
+             "Xiph.Org Foundation",
+             "Jean-loup Gailly and Mark Adler",
+             "GNU LESSER GENERAL PUBLIC LICENSE",
+             "Version 2.1, February 1999",
+             "Apache License",
+             "Version 2.0, January 2004",
+         })
+        EXPECT_TRUE(text.contains(credit)) << credit;
+}

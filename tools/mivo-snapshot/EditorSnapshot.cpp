@@ -47,6 +47,25 @@ juce::Result prepare(KorvelZQRMivoProcessor& processor, const SnapshotOptions& o
     }
     return juce::Result::ok();
 }
+
+void showOverlay(KorvelZQRMivoEditor& editor, const KorvelZQRMivoProcessor& processor,
+                 const std::string& overlay)
+{
+    if (overlay == "presets")
+        editor.togglePresetBrowser();
+    else if (overlay == "kits")
+        editor.toggleKitMappingBrowser();
+    else if (overlay == "about")
+        editor.showAboutOverlay();
+    else if (overlay == "tutorial")
+    {
+        const auto* presets = processor.presetManager.get();
+        if (presets != nullptr && presets->hasTutorialLayout)
+            editor.showTutorialAfterBrowserClosed();
+        else
+            editor.showBuiltInTutorial();
+    }
+}
 } // namespace
 
 juce::Result runSnapshot(const SnapshotOptions& options)
@@ -64,14 +83,7 @@ juce::Result runSnapshot(const SnapshotOptions& options)
     if (!options.outFile.empty())
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditor());
-        if (auto* mivoEditor = dynamic_cast<KorvelZQRMivoEditor*>(editor.get());
-            mivoEditor && !options.overlay.empty())
-        {
-            if (options.overlay == "presets")
-                mivoEditor->togglePresetBrowser();
-            else
-                mivoEditor->toggleKitMappingBrowser();
-        }
+        showOverlay(dynamic_cast<KorvelZQRMivoEditor&>(*editor), *processor, options.overlay);
         const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
         editor.reset();
         const auto written = writePng(image, fileNamed(options.outFile));

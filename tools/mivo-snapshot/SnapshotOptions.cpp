@@ -56,8 +56,8 @@ SnapshotParseResult parseSnapshotOptions(const std::vector<std::string>& argumen
             options.galleryDir = value;
         else if (name == "--overlay")
         {
-            if (value != "presets" && value != "kits")
-                return failure("--overlay wants presets or kits, not " + value);
+            if (value != "presets" && value != "kits" && value != "about" && value != "tutorial")
+                return failure("--overlay wants presets, kits, about or tutorial, not " + value);
             options.overlay = value;
         }
         else
@@ -79,11 +79,12 @@ SnapshotParseResult parseSnapshotOptions(const std::vector<std::string>& argumen
 std::string snapshotUsage()
 {
     return "usage: mivo-snapshot --out F.png [--size WxH] [--theme NAME] [--preset NAME] [--plugin]\n"
-           "                     [--home DIR] [--gallery DIR] [--overlay presets|kits]\n"
+           "                     [--home DIR] [--gallery DIR] [--overlay presets|kits|about|tutorial]\n"
            "Renders the editor at scale 1 into F.png without a window. --size is the stored editor size\n"
            "(the editor's limits apply), --theme and --preset are applied before the editor opens, --home\n"
            "replaces the temporary home, --gallery writes the widget gallery's PNGs into DIR, --overlay\n"
-           "shows the preset or kit-mapping browser in the editor's image.\n";
+           "shows the preset or kit-mapping browser, the About card or the tutorial card (the current\n"
+           "tutorial preset's, else the first step) in the editor's image.\n";
 }
 
 } // namespace mivo::snapshot

@@ -108,6 +108,25 @@ TEST_F(MivoSnapshot, ShowsEitherBrowserInTheEditor)
     }
 }
 
+TEST_F(MivoSnapshot, ShowsTheAboutOrTheTutorialCard)
+{
+    const auto about = runSnapshot({"--out", "about.png", "--overlay", "about"}, folder);
+    ASSERT_EQ(about.exitCode, 0) << about.output;
+    const auto aboutImage = loadPng(folder.getChildFile("about.png"));
+    EXPECT_EQ(hex(pixel(aboutImage, 5, 460)), "#080808") << "the editor dimmed behind the card";
+    EXPECT_EQ(hex(pixel(aboutImage, 357, 250)), "#595e5f");
+
+    const auto tutorial = runSnapshot({"--out", "tutorial.png", "--overlay", "tutorial"}, folder);
+    ASSERT_EQ(tutorial.exitCode, 0) << tutorial.output;
+    EXPECT_EQ(hex(pixel(loadPng(folder.getChildFile("tutorial.png")), 368, 232)), "#9b74f6");
+
+    const auto step = runSnapshot(
+        {"--out", "step.png", "--overlay", "tutorial", "--preset", "01 - Select DRUM NOTES"}, folder);
+    ASSERT_EQ(step.exitCode, 0) << step.output;
+    const auto stepImage = loadPng(folder.getChildFile("step.png"));
+    EXPECT_EQ(hex(pixel(stepImage, 526, 130)), "#9b74f6") << "the card at (525, 65, 283, 196)";
+}
+
 TEST_F(MivoSnapshot, TheSizeIsStoredAndTheEditorsLimitsApply)
 {
     const struct
