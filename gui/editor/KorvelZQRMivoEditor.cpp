@@ -4,6 +4,7 @@
 #include "gui/look/Fonts.h"
 #include "gui/look/SchemeColourId.h"
 #include "gui/look/SchemeColours.h"
+#include "gui/overlays/settings/SettingsOverlay.h"
 #include "gui/platform/StandaloneWindowStyle.h"
 #include "gui/widgets/PresetPanel.h"
 #include "managers/browser/MidiMappingMenuAdapter.h"
@@ -84,6 +85,7 @@ KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
         setWantsKeyboardFocus(true);
 
     createPresetPanel();
+    createSettingsOverlay();
     installUpdateCheck();
 
     settingsMask = std::make_unique<SettingsMaskComponent>();
@@ -127,18 +129,6 @@ KorvelZQRMivoEditor::~KorvelZQRMivoEditor()
         check->onResult = nullptr;
 
     setLookAndFeel(nullptr);
-}
-
-void KorvelZQRMivoEditor::installUpdateCheck()
-{
-    auto& check = processor.getUpdateCheck();
-    check.onResult =
-        [safe = SafePointer<KorvelZQRMivoEditor>(this)](const core::bindings::update::UpdateCheckResult&)
-    {
-        if (auto* editor = safe.getComponent())
-            editor->updateResult();
-    };
-    check.startTimer(core::bindings::update::UpdateCheck::startDelayMs);
 }
 
 void KorvelZQRMivoEditor::openActivityFeed()
@@ -198,16 +188,12 @@ void KorvelZQRMivoEditor::presetChanged()
 {
     if (presetPanel != nullptr)
         presetPanel->updatePresetDisplay();
+    refreshSettingsTempo();
 }
 
 void KorvelZQRMivoEditor::mappingChanged()
 {
     // The browser's modified marker is the only thing that follows the mapping.
-}
-
-void KorvelZQRMivoEditor::updateResult()
-{
-    // The settings button's badge and the settings overlay's notice follow the result.
 }
 
 bool KorvelZQRMivoEditor::isStandalone() const
@@ -285,6 +271,9 @@ void KorvelZQRMivoEditor::layoutAllControls(juce::Rectangle<int> area)
         presetPanel->repaint();
     }
 
+    if (settingsOverlay != nullptr)
+        settingsOverlay->setBounds(grid.overlay());
+
     const auto belowHeader = grid.belowHeader();
     for (auto* layer : {settingsMask.get(), static_cast<juce::Component*>(browserMask.get()),
                         static_cast<juce::Component*>(browserBackdrop.get())})
@@ -336,6 +325,8 @@ void KorvelZQRMivoEditor::applyColorScheme()
             applyBelow(*child);
     };
     applyBelow(*this);
+    if (settingsOverlay != nullptr)
+        settingsOverlay->reapplyColors();
 
     std::function<void(juce::Component&)> repaintBelow = [&](juce::Component& component)
     {

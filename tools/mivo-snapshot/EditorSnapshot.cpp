@@ -1,6 +1,7 @@
 #include "tools/mivo-snapshot/EditorSnapshot.h"
 
 #include "gui/editor/KorvelZQRMivoEditor.h"
+#include "gui/overlays/settings/SettingsOverlay.h"
 #include "plugin/processor/PluginProcessor.h"
 #include "tools/mivo-snapshot/Gallery.h"
 #include "tools/mivo-snapshot/PresetPanelImage.h"
@@ -47,6 +48,19 @@ juce::Result prepare(KorvelZQRMivoProcessor& processor, const SnapshotOptions& o
     }
     return juce::Result::ok();
 }
+juce::Result openOverlay(KorvelZQRMivoEditor& editor, const SnapshotOptions& options)
+{
+    if (options.overlay.empty())
+        return juce::Result::ok();
+    editor.setSettingsOpen(true);
+    if (options.openList.empty())
+        return juce::Result::ok();
+    auto* dropdown = editor.getSettingsOverlay()->dropdownForRow(juce::String(options.openList));
+    if (dropdown == nullptr || !dropdown->isVisible())
+        return juce::Result::fail("no settings list named " + juce::String(options.openList));
+    dropdown->showDropdown();
+    return juce::Result::ok();
+}
 } // namespace
 
 juce::Result runSnapshot(const SnapshotOptions& options)
@@ -64,6 +78,9 @@ juce::Result runSnapshot(const SnapshotOptions& options)
     if (!options.outFile.empty())
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditor());
+        const auto opened = openOverlay(dynamic_cast<KorvelZQRMivoEditor&>(*editor), options);
+        if (opened.failed())
+            return opened;
         const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
         editor.reset();
         const auto written = writePng(image, fileNamed(options.outFile));

@@ -36,7 +36,8 @@ SnapshotParseResult parseSnapshotOptions(const std::vector<std::string>& argumen
         }
 
         const bool takesValue = name == "--out" || name == "--size" || name == "--theme" ||
-                                name == "--preset" || name == "--home" || name == "--gallery";
+                                name == "--preset" || name == "--home" || name == "--gallery" ||
+                                name == "--overlay" || name == "--open-list";
         if (!takesValue)
             return failure("unknown option: " + name);
         if (i + 1 >= arguments.size())
@@ -53,6 +54,14 @@ SnapshotParseResult parseSnapshotOptions(const std::vector<std::string>& argumen
             options.homeFolder = value;
         else if (name == "--gallery")
             options.galleryDir = value;
+        else if (name == "--overlay")
+        {
+            if (value != "settings")
+                return failure("--overlay knows only settings, not " + value);
+            options.overlay = value;
+        }
+        else if (name == "--open-list")
+            options.openList = value;
         else
         {
             const auto x = value.find('x');
@@ -66,16 +75,21 @@ SnapshotParseResult parseSnapshotOptions(const std::vector<std::string>& argumen
     }
     if (options.outFile.empty() && options.galleryDir.empty())
         return failure("nothing to write: give --out or --gallery");
+    if (!options.openList.empty() && options.overlay != "settings")
+        return failure("--open-list needs --overlay settings");
     return {options, {}};
 }
 
 std::string snapshotUsage()
 {
     return "usage: mivo-snapshot --out F.png [--size WxH] [--theme NAME] [--preset NAME] [--plugin]\n"
-           "                     [--home DIR] [--gallery DIR]\n"
+           "                     [--home DIR] [--gallery DIR] [--overlay settings [--open-list ROW]]\n"
            "Renders the editor at scale 1 into F.png without a window. --size is the stored editor size\n"
            "(the editor's limits apply), --theme and --preset are applied before the editor opens, --home\n"
-           "replaces the temporary home, --gallery writes the widget gallery's PNGs into DIR.\n";
+           "replaces the temporary home, --gallery writes the widget gallery's PNGs into DIR. --overlay "
+           "settings\n"
+           "shows the settings overlay open, --open-list ROW also the list of that row (\"THEME\", \"OUT - "
+           "PORT\").\n";
 }
 
 } // namespace mivo::snapshot
