@@ -6,6 +6,7 @@
 #include "tests/gui/support/Gestures.h"
 #include "tests/gui/support/Mouse.h"
 #include "tests/gui/support/Pixels.h"
+#include "tests/gui/support/WebPageRecorder.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,9 @@ private:
 int closedLoopbackPort();
 
 // Every GUI test starts here: a fresh home whose update check can only reach a closed
-// loopback port, the manual clock installed, and a processor built as the standalone
-// application or as a plug-in. Timers are driven by calling timerCallback(), never by
-// sleeping.
+// loopback port, the manual clock installed, web pages recorded instead of opened, and a
+// processor built as the standalone application or as a plug-in. Timers are driven by calling
+// timerCallback(), never by sleeping.
 class GuiTestBed : public ::testing::Test
 {
 protected:
@@ -55,10 +56,12 @@ protected:
 
     mivo::test::TemporaryHome home;
     ManualClock clock;
+    WebPageRecorder webPages;
     std::unique_ptr<KorvelZQRMivoProcessor> processor;
 
 private:
     MillisecondClock::ScopedSource clockInstalled{clock};
+    WebPageOpener::ScopedLauncher webPagesInstalled{webPages};
 };
 
 // Drives a timer through n of its ticks at once, without waiting for them.
