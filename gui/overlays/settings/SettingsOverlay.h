@@ -88,7 +88,6 @@ public:
     static constexpr int fallbackTempo = 120;
     static constexpr const char* linearGridParameterId = "linear_grid";
     static constexpr const char* noteDurationParameterId = "note_duration";
-    static constexpr const char* noticeDomain = "korvelaudio.com";
 
     SettingsOverlay(juce::AudioProcessorValueTreeState& state, KorvelZQRMivoProcessor& processor);
     ~SettingsOverlay() override;

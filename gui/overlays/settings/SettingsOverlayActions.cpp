@@ -2,6 +2,8 @@
 #include "gui/overlays/settings/SettingsOverlay.h"
 
 #include "gui/platform/MillisecondClock.h"
+#include "gui/platform/WebAddresses.h"
+#include "gui/platform/WebPageOpener.h"
 #include "gui/widgets/XYPadComponent.h"
 #include "plugin/processor/PluginProcessor.h"
 
@@ -75,6 +77,12 @@ void SettingsOverlay::mouseDown(const juce::MouseEvent& event)
         if (onResetWindowSize)
             onResetWindowSize();
     }
+    else if (pressed == manualLink.get())
+        WebPageOpener::openWebPage(WebAddresses::manualPage);
+    else if (pressed == fullVersionLink.get())
+        WebPageOpener::openWebPage(WebAddresses::fullVersionPage);
+    else if (pressed == updateNotice.get())
+        noticePressed();
     else if (pressed == tutorialLink.get())
     {
         if (onShowTutorial)

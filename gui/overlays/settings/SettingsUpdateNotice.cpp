@@ -2,6 +2,8 @@
 #include "gui/overlays/settings/SettingsOverlay.h"
 
 #include "gui/look/Fonts.h"
+#include "gui/platform/WebAddresses.h"
+#include "gui/platform/WebPageOpener.h"
 #include "plugin/processor/PluginProcessor.h"
 
 #include <cmath>
@@ -55,7 +57,7 @@ void SettingsOverlay::refreshUpdateNotice()
     if (result.updateAvailable)
     {
         updateNotice->message = "NEW VERSION " + result.version + " IS OUT\n" + "DOWNLOAD IT FREE AT\n";
-        updateNotice->linkText = noticeDomain;
+        updateNotice->linkText = WebAddresses::makerHost;
         updateNotice->repaint();
     }
     updateNotice->setVisible(result.updateAvailable);
@@ -77,4 +79,16 @@ void SettingsOverlay::layoutUpdateNotice(int width, int y)
     layout.createLayout(notice.buildString(), noticeLayoutWidth);
     const int height = notice.topInset + static_cast<int>(std::ceil(layout.getHeight()));
     notice.setBounds(margin, y, width, height);
+}
+
+void SettingsOverlay::noticePressed()
+{
+    auto& check = processor.getUpdateCheck();
+    // Only an address fit for the browser is ever offered; the opener checks it once more.
+    const auto result = check.currentResult();
+    if (result.url.isNotEmpty())
+        WebPageOpener::openWebPage(result.url);
+    check.acknowledgeCurrentOffer();
+    if (onUpdateNoticeClicked)
+        onUpdateNoticeClicked();
 }
