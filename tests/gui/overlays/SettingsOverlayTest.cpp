@@ -4,6 +4,7 @@
 #include "tests/gui/overlays/SettingsOverlayFixture.h"
 #include "tests/support/FakeMidiOutputBackend.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -59,6 +60,7 @@ TEST_F(SettingsOverlayTest, PluginLayoutPlacesEveryRowOnItsSlot)
     EXPECT_FALSE(settings.getPortDropdown().isVisible());
     EXPECT_FALSE(settings.getTempoDisplay().isVisible());
     EXPECT_FALSE(settings.getRowName("OUT - PORT")->isVisible());
+    EXPECT_TRUE(settings.getPortDropdown().getOptions().empty()) << "the plug-in never builds the port list";
     EXPECT_EQ(settings.getLabel("about")->getText(), "ABOUT Korvel ZQR Mivo v1.0");
 
     for (const auto& [width, header] : {std::pair{1050, 64}, {821, 50}, {820, 49}, {400, 49}})
@@ -178,6 +180,12 @@ TEST_F(SettingsOverlayTest, EscapeClosesTheOverlayAndTheEditorTakesTheKeys)
         ++closes;
         editorClose();
     };
+    // Tab walks from the overlay through its dropdowns.
+    auto traversal = juce::KeyboardFocusTraverser().getAllComponents(&settings);
+    for (auto* row : {"THEME", "LINEAR GRID", "CHAOS MODE", "DRUM LENGTH", "OUT - CHANNEL", "OUT - PORT"})
+        EXPECT_NE(std::find(traversal.begin(), traversal.end(), settings.dropdownForRow(row)),
+                  traversal.end())
+            << row;
     EXPECT_FALSE(settings.keyPressed(juce::KeyPress('a')));
     EXPECT_TRUE(settings.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_FALSE(settings.isVisible());
