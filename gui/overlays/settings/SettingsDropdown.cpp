@@ -113,6 +113,7 @@ void SettingsDropdown::showDropdown()
         dropdown->popup->setLookAndFeel(nullptr);
         dropdown->popup.reset();
     };
+    popup->focusReturn = this;
     popup->setLookAndFeel(&getLookAndFeel());
 
     auto* top = getTopLevelComponent();

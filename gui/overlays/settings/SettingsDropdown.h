@@ -82,6 +82,8 @@ public:
 
     std::function<void(int)> onSelect;
     std::function<void()> onDismiss;
+    // Takes the keyboard focus back when the list closes, while it is on screen.
+    juce::Component::SafePointer<juce::Component> focusReturn;
 
     // Leaves the modal state, hides the list and takes it off its parent; posts onDismiss.
     // Only the first call does anything.

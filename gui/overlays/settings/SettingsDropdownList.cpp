@@ -55,6 +55,11 @@ void SettingsDropdown::DropdownList::dismiss()
     dismissed = true;
     if (isCurrentlyModal(false))
         exitModalState(0);
+    // Before the list goes: the framework would hand the focus to the top-level component,
+    // and the keys (a second Escape, Tab) belong to the control the list came from.
+    if (auto* owner = focusReturn.getComponent();
+        owner != nullptr && owner->isShowing() && hasKeyboardFocus(true))
+        owner->grabKeyboardFocus();
     setVisible(false);
     if (auto* parent = getParentComponent())
         parent->removeChildComponent(this);

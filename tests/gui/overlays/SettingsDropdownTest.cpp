@@ -312,6 +312,15 @@ TEST_F(SettingsDropdownTest, APressOutsideTheOpenListClosesItAndDoesNothingElse)
 
     clickThroughPeer(other, {10, 10});
     EXPECT_EQ(other.presses, 1) << "closed again, presses reach the controls";
+
+    // From the keyboard: Escape closes the list and the focus is back on the dropdown.
+    dropdown.grabKeyboardFocus();
+    dropdown.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_NE(dropdown.getPopup(), nullptr);
+    EXPECT_TRUE(dropdown.getPopup()->hasKeyboardFocus(false));
+    dropdown.getPopup()->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_TRUE(dropdown.hasKeyboardFocus(false));
+    mivo::test::runCallsPostedSoFar();
     host.removeFromDesktop();
 }
 
