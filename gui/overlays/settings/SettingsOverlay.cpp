@@ -14,11 +14,11 @@ constexpr int settingsMinimumHeaderHeight = 49;
 constexpr int settingsMinimumRowHeight = 22;
 constexpr int clickableLabelLeftBorder = 2;
 
-using DropdownOptions = std::vector<SettingsDropdown::Option>;
+using SettingsOptionList = std::vector<SettingsDropdown::Option>;
 
-DropdownOptions channelOptions()
+SettingsOptionList settingsChannelOptions()
 {
-    DropdownOptions options;
+    SettingsOptionList options;
     for (int channel = 1; channel <= 16; ++channel)
         options.push_back({channel, juce::String(channel)});
     return options;
@@ -96,7 +96,7 @@ void SettingsOverlay::buildRows()
     drumLengthDropdown->onChange = [this](int id) { setParameterFromChoice(noteDurationParameterId, id); };
 
     addLabel(channelName, "OUT - CHANNEL", {}, LabelStyle::rowName);
-    channelDropdown = makeDropdown("OUT - CHANNEL", channelOptions());
+    channelDropdown = makeDropdown("OUT - CHANNEL", settingsChannelOptions());
     channelDropdown->onChange = [this](int id)
     {
         const int channelIndex = juce::jlimit(1, 16, id) - 1;
