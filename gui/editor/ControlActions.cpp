@@ -1,5 +1,8 @@
 #include "core/bindings/parameters/ParameterIds.h"
 #include "gui/editor/KorvelZQRMivoEditor.h"
+#include "gui/overlays/TutorialOverlay.h"
+#include "gui/overlays/browser/UnifiedBrowserOverlay.h"
+#include "gui/overlays/settings/SettingsOverlay.h"
 #include "plugin/processor/PluginProcessor.h"
 
 namespace
@@ -36,13 +39,28 @@ bool KorvelZQRMivoEditor::isClockPlaying() const
 
 void KorvelZQRMivoEditor::toggleSettings(bool open)
 {
-    // The settings overlay, the browser and the tutorial card close, open and refresh around
-    // the mask here once they exist; until then the mask alone follows the button.
-    if (settingsMask == nullptr)
+    if (!open)
+    {
+        if (settingsOverlay != nullptr)
+            settingsOverlay->close();
+        else if (settingsMask != nullptr)
+            settingsMask->setVisible(false);
         return;
-    settingsMask->setVisible(open);
-    if (open)
+    }
+
+    // The settings overlay takes the place of whatever else was open over the controls.
+    if (browserOverlay != nullptr && browserOverlay->isVisible())
+        browserOverlay->closeBrowser();
+    if (tutorialOverlay != nullptr && tutorialOverlay->isVisible())
+        tutorialOverlay->setVisible(false);
+
+    if (settingsOverlay != nullptr)
+        setSettingsOpen(true);
+    else if (settingsMask != nullptr)
+    {
+        settingsMask->setVisible(true);
         settingsMask->toFront(false);
+    }
 }
 
 void KorvelZQRMivoEditor::toggleKitBrowser()
@@ -53,7 +71,8 @@ void KorvelZQRMivoEditor::toggleKitBrowser()
 
 void KorvelZQRMivoEditor::stateRestored()
 {
-    // An open settings overlay refreshes its rows here.
+    if (settingsOverlay != nullptr && settingsOverlay->isVisible())
+        settingsOverlay->refreshAllStates();
 }
 
 void KorvelZQRMivoEditor::setBenderKnob(juce::Slider& knob, const char* parameterId, double value)

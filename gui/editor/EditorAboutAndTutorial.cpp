@@ -4,6 +4,7 @@
 
 #include "gui/overlays/AboutOverlay.h"
 #include "gui/overlays/TutorialOverlay.h"
+#include "gui/overlays/settings/SettingsOverlay.h"
 #include "plugin/processor/PluginProcessor.h"
 
 #include <cmath>
@@ -61,6 +62,8 @@ void KorvelZQRMivoEditor::createCards()
     aboutOverlay->onClosed = [this] { focusAfterCardClosed(); };
     guiRoot.addChildComponent(*aboutOverlay);
     aboutOverlay->setVisible(false);
+    if (settingsOverlay != nullptr)
+        settingsOverlay->aboutCard = aboutOverlay.get();
 }
 
 void KorvelZQRMivoEditor::showAboutOverlay()

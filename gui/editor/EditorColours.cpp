@@ -2,6 +2,7 @@
 #include "gui/look/SchemeColourId.h"
 #include "gui/look/SchemeColours.h"
 #include "gui/overlays/browser/UnifiedBrowserOverlay.h"
+#include "gui/overlays/settings/SettingsOverlay.h"
 #include "plugin/processor/PluginProcessor.h"
 
 #include <set>
@@ -80,6 +81,8 @@ void KorvelZQRMivoEditor::applyColorScheme()
                 dot->setBaseColour(colour);
     }
 
+    if (settingsOverlay != nullptr)
+        settingsOverlay->reapplyColors();
     // Scroll-bar thumbs keep a colour of their own; the rest is looked up at paint time.
     if (browserOverlay != nullptr)
         browserOverlay->reapplyColors(scheme);

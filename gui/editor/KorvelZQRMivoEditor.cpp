@@ -7,6 +7,7 @@
 #include "gui/overlays/AboutOverlay.h"
 #include "gui/overlays/TutorialOverlay.h"
 #include "gui/overlays/browser/UnifiedBrowserOverlay.h"
+#include "gui/overlays/settings/SettingsOverlay.h"
 #include "gui/platform/StandaloneWindowStyle.h"
 #include "gui/widgets/PresetPanel.h"
 #include "managers/browser/MidiMappingMenuAdapter.h"
@@ -90,6 +91,7 @@ KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
     // The settings overlay switches the layer later, together with the stored setting.
     if (xyPad != nullptr)
         xyPad->getAnimation().setAnimationEnabled(processor.xyMapAnimation.load());
+    createSettingsOverlay();
     installUpdateCheck();
 
     settingsMask = std::make_unique<SettingsMaskComponent>();
@@ -135,18 +137,6 @@ KorvelZQRMivoEditor::~KorvelZQRMivoEditor()
 
     releaseControlSurface();
     setLookAndFeel(nullptr);
-}
-
-void KorvelZQRMivoEditor::installUpdateCheck()
-{
-    auto& check = processor.getUpdateCheck();
-    check.onResult =
-        [safe = SafePointer<KorvelZQRMivoEditor>(this)](const core::bindings::update::UpdateCheckResult&)
-    {
-        if (auto* editor = safe.getComponent())
-            editor->updateResult();
-    };
-    check.startTimer(core::bindings::update::UpdateCheck::startDelayMs);
 }
 
 void KorvelZQRMivoEditor::openActivityFeed()
@@ -210,6 +200,7 @@ void KorvelZQRMivoEditor::presetChanged()
 {
     if (presetPanel != nullptr)
         presetPanel->updatePresetDisplay();
+    refreshSettingsTempo();
     followTutorialPreset();
 }
 
@@ -217,11 +208,6 @@ void KorvelZQRMivoEditor::mappingChanged()
 {
     if (browserOverlay != nullptr && browserOverlay->isVisible())
         browserOverlay->refreshModifiedMarker();
-}
-
-void KorvelZQRMivoEditor::updateResult()
-{
-    // The settings button's badge and the settings overlay's notice follow the result.
 }
 
 bool KorvelZQRMivoEditor::isStandalone() const
@@ -304,6 +290,8 @@ void KorvelZQRMivoEditor::layoutAllControls(juce::Rectangle<int> area)
     }
 
     layoutControlSurface(grid);
+    if (settingsOverlay != nullptr)
+        settingsOverlay->setBounds(grid.overlay());
 
     const auto belowHeader = grid.belowHeader();
     for (auto* layer : {settingsMask.get(), static_cast<juce::Component*>(browserMask.get()),

@@ -32,6 +32,8 @@ struct LayoutGrid;
 class FileMenuDataSource;
 class UnifiedBrowserOverlay;
 class TutorialOverlay;
+class SettingsButton;
+class SettingsOverlay;
 
 // The content of the program's window: builds and owns everything the user sees, drains the
 // processor's activity feed every 16 ms, restores and reports its own size and applies the
@@ -113,6 +115,13 @@ public:
     // Null when the processor has no preset manager.
     PresetPanel* getPresetPanel() const { return presetPanel.get(); }
     juce::Component* getSettingsMask() const { return settingsMask.get(); }
+    SettingsOverlay* getSettingsOverlay() const { return settingsOverlay.get(); }
+
+    // The settings button's toggle: opens the settings overlay over the controls (closing
+    // whatever else was open) or closes it.
+    void setSettingsOpen(bool open);
+    // The settings button's download badge from the update check's current decision.
+    void refreshSettingsBadge();
     BrowserMask* getBrowserMask() const { return browserMask.get(); }
     BrowserBackdrop* getBrowserBackdrop() const { return browserBackdrop.get(); }
     UnifiedBrowserOverlay* getBrowserOverlay() const { return browserOverlay.get(); }
@@ -225,7 +234,12 @@ private:
     bool isStandalone() const;
     void takeFocusUnlessInside();
     void titleBarStep();
+    void createSettingsOverlay();
     void installUpdateCheck();
+    void settingsClosed();
+    void refreshSettingsTempo();
+    void aboutRequested();
+    void builtInTutorialRequested();
     void openActivityFeed();
     void createPresetPanel();
     void createBrowserLayers();
@@ -290,6 +304,7 @@ private:
     BipolarKnobLookAndFeel bipolarKnobLookAndFeel;
 
     std::unique_ptr<PresetPanel> presetPanel;
+    std::unique_ptr<SettingsOverlay> settingsOverlay;
     std::unique_ptr<juce::Component> settingsMask;
     std::unique_ptr<UnifiedBrowserOverlay> browserOverlay;
     std::unique_ptr<PresetMenuAdapter> presetMenuAdapter;

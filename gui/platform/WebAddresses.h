@@ -11,4 +11,8 @@ inline constexpr const char* makerHost = "korvelaudio.com";
 // the scheme and the trailing slash.
 inline constexpr const char* productPage = "https://korvelaudio.com/zqr-mivo/";
 inline constexpr const char* productPageText = "korvelaudio.com/zqr-mivo";
+
+// The settings overlay's links: this program's online manual and the full product's page.
+inline constexpr const char* manualPage = "https://korvelaudio.com/zqr-mivo/manual/";
+inline constexpr const char* fullVersionPage = "https://korvelaudio.com/zqr/";
 } // namespace WebAddresses

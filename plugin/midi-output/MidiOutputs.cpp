@@ -11,8 +11,6 @@
 
 namespace
 {
-const char* const virtualPortShownSuffix = " (Virtual)";
-const char* const noVirtualPortText = "(No built-in port - pick a device)";
 const char* const pluginOutputText = "Plugin MIDI Output";
 } // namespace
 

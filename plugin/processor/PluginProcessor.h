@@ -301,6 +301,9 @@ public:
 
     // The virtual port's name, which the device lookup and the settings overlay's list skip.
     static constexpr const char* virtualMidiOutputName = "ZQR Mivo";
+    // How the selection shows the program's own port, and the lack of one.
+    static constexpr const char* virtualPortShownSuffix = " (Virtual)";
+    static constexpr const char* noVirtualPortText = "(No built-in port - pick a device)";
 
     // Makes the device the selected output; an empty name asks for the program's own port
     // (standalone) or for none. The outcome is read from the members below.

@@ -1,6 +1,7 @@
 #include "tools/mivo-snapshot/EditorSnapshot.h"
 
 #include "gui/editor/KorvelZQRMivoEditor.h"
+#include "gui/overlays/settings/SettingsOverlay.h"
 #include "plugin/processor/PluginProcessor.h"
 #include "tools/mivo-snapshot/Gallery.h"
 #include "tools/mivo-snapshot/PresetPanelImage.h"
@@ -51,7 +52,9 @@ juce::Result prepare(KorvelZQRMivoProcessor& processor, const SnapshotOptions& o
 void showOverlay(KorvelZQRMivoEditor& editor, const KorvelZQRMivoProcessor& processor,
                  const std::string& overlay)
 {
-    if (overlay == "presets")
+    if (overlay == "settings")
+        editor.setSettingsOpen(true);
+    else if (overlay == "presets")
         editor.togglePresetBrowser();
     else if (overlay == "kits")
         editor.toggleKitMappingBrowser();
@@ -65,6 +68,18 @@ void showOverlay(KorvelZQRMivoEditor& editor, const KorvelZQRMivoProcessor& proc
         else
             editor.showBuiltInTutorial();
     }
+}
+
+// The list of a settings row shown open, over the settings overlay.
+juce::Result openSettingsList(KorvelZQRMivoEditor& editor, const SnapshotOptions& options)
+{
+    if (options.openList.empty())
+        return juce::Result::ok();
+    auto* dropdown = editor.getSettingsOverlay()->dropdownForRow(juce::String(options.openList));
+    if (dropdown == nullptr || !dropdown->isVisible())
+        return juce::Result::fail("no settings list named " + juce::String(options.openList));
+    dropdown->showDropdown();
+    return juce::Result::ok();
 }
 } // namespace
 
@@ -83,7 +98,11 @@ juce::Result runSnapshot(const SnapshotOptions& options)
     if (!options.outFile.empty())
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditor());
-        showOverlay(dynamic_cast<KorvelZQRMivoEditor&>(*editor), *processor, options.overlay);
+        auto& mivoEditor = dynamic_cast<KorvelZQRMivoEditor&>(*editor);
+        showOverlay(mivoEditor, *processor, options.overlay);
+        const auto opened = openSettingsList(mivoEditor, options);
+        if (opened.failed())
+            return opened;
         const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
         editor.reset();
         const auto written = writePng(image, fileNamed(options.outFile));

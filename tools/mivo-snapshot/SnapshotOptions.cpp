@@ -37,7 +37,7 @@ SnapshotParseResult parseSnapshotOptions(const std::vector<std::string>& argumen
 
         const bool takesValue = name == "--out" || name == "--size" || name == "--theme" ||
                                 name == "--preset" || name == "--home" || name == "--gallery" ||
-                                name == "--overlay";
+                                name == "--overlay" || name == "--open-list";
         if (!takesValue)
             return failure("unknown option: " + name);
         if (i + 1 >= arguments.size())
@@ -56,10 +56,13 @@ SnapshotParseResult parseSnapshotOptions(const std::vector<std::string>& argumen
             options.galleryDir = value;
         else if (name == "--overlay")
         {
-            if (value != "presets" && value != "kits" && value != "about" && value != "tutorial")
-                return failure("--overlay wants presets, kits, about or tutorial, not " + value);
+            if (value != "settings" && value != "presets" && value != "kits" && value != "about" &&
+                value != "tutorial")
+                return failure("--overlay wants settings, presets, kits, about or tutorial, not " + value);
             options.overlay = value;
         }
+        else if (name == "--open-list")
+            options.openList = value;
         else
         {
             const auto x = value.find('x');
@@ -73,18 +76,23 @@ SnapshotParseResult parseSnapshotOptions(const std::vector<std::string>& argumen
     }
     if (options.outFile.empty() && options.galleryDir.empty())
         return failure("nothing to write: give --out or --gallery");
+    if (!options.openList.empty() && options.overlay != "settings")
+        return failure("--open-list needs --overlay settings");
     return {options, {}};
 }
 
 std::string snapshotUsage()
 {
     return "usage: mivo-snapshot --out F.png [--size WxH] [--theme NAME] [--preset NAME] [--plugin]\n"
-           "                     [--home DIR] [--gallery DIR] [--overlay presets|kits|about|tutorial]\n"
+           "                     [--home DIR] [--gallery DIR]\n"
+           "                     [--overlay settings|presets|kits|about|tutorial] [--open-list ROW]\n"
            "Renders the editor at scale 1 into F.png without a window. --size is the stored editor size\n"
            "(the editor's limits apply), --theme and --preset are applied before the editor opens, --home\n"
            "replaces the temporary home, --gallery writes the widget gallery's PNGs into DIR, --overlay\n"
-           "shows the preset or kit-mapping browser, the About card or the tutorial card (the current\n"
-           "tutorial preset's, else the first step) in the editor's image.\n";
+           "shows the settings overlay, the preset or kit-mapping browser, the About card or the tutorial\n"
+           "card (the current tutorial preset's, else the first step) in the editor's image; with\n"
+           "--overlay settings, --open-list ROW also shows the list of that row (\"THEME\", \"OUT - "
+           "PORT\").\n";
 }
 
 } // namespace mivo::snapshot

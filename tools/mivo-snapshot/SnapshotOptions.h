@@ -17,7 +17,8 @@ struct SnapshotOptions
     bool plugin = false;    // --plugin: the processor as a plug-in, not the standalone
     std::string homeFolder; // --home: the home folder to use; a temporary one otherwise
     std::string galleryDir; // --gallery: where the widget gallery goes
-    std::string overlay;    // --overlay: "presets", "kits", "about" or "tutorial", shown before the snapshot
+    std::string overlay;    // --overlay: "settings", "presets", "kits", "about" or "tutorial"
+    std::string openList;   // --open-list: the settings row whose list is shown open ("THEME", ...)
 };
 
 struct SnapshotParseResult

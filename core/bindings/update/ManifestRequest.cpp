@@ -2,6 +2,7 @@
 
 #include "core/bindings/filesystem/SafeReaders.h"
 #include "core/bindings/update/VersionRules.h"
+#include "core/bindings/update/WebAddressRules.h"
 
 namespace core::bindings::update
 {
@@ -22,14 +23,6 @@ bool hasForbiddenCharacter(const juce::String& text)
     return false;
 }
 
-// The host of an address's authority (after any "user@", before any ":port").
-juce::String hostOf(const juce::String& authority)
-{
-    auto host = authority.fromLastOccurrenceOf("@", false, false);
-    if (host.startsWithChar('['))
-        return host.upToFirstOccurrenceOf("]", false, false).substring(1);
-    return host.upToFirstOccurrenceOf(":", false, false);
-}
 } // namespace
 
 bool isAcceptableManifestAddress(const juce::String& address)
@@ -37,17 +30,13 @@ bool isAcceptableManifestAddress(const juce::String& address)
     if (hasForbiddenCharacter(address))
         return false;
 
-    juce::String rest;
+    const auto host = hostOfAddress(address);
     if (address.startsWithIgnoreCase("https://"))
-        rest = address.substring(8);
-    else if (address.startsWithIgnoreCase("http://"))
-        rest = address.substring(7);
-    else
-        return false;
-
-    const auto authorityEnd = rest.indexOfAnyOf("/?#");
-    const auto authority = authorityEnd < 0 ? rest : rest.substring(0, authorityEnd);
-    return hostOf(authority).isNotEmpty();
+        return host.isNotEmpty();
+    // Plain http carries the answer unprotected: only to this machine, for a local mirror.
+    if (address.startsWithIgnoreCase("http://"))
+        return isLoopbackHost(host);
+    return false;
 }
 
 juce::String manifestAddressForFetch(const juce::File& configFolder, const juce::String& fallbackAddress)

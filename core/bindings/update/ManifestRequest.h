@@ -17,10 +17,11 @@ inline constexpr const char* addressOverrideFileName = "update-check-url.txt";
 inline constexpr int connectionTimeoutMs = 10000;
 inline constexpr int maxRedirects = 5;
 
-// The override file decides where the program connects, so only an absolute http or https
-// address with a host is taken: JUCE opens "file:" addresses as local files, and curl speaks
-// many other protocols. No white space, control characters, quotes, backslashes or angle
-// brackets, which no valid address holds.
+// The override file decides where the program connects, so only an absolute https address
+// with a host is taken, or an http one to this machine (loopback): JUCE opens "file:"
+// addresses as local files, curl speaks many other protocols, and plain http to another
+// host would let anyone on the way answer. No white space, control characters, quotes,
+// backslashes or angle brackets, which no valid address holds.
 bool isAcceptableManifestAddress(const juce::String& address);
 
 // The override file's first non-blank line, trimmed, when the file exists, is readable and

@@ -1,6 +1,7 @@
 #include "core/bindings/update/VersionRules.h"
 
 #include "core/bindings/filesystem/NumberParsing.h"
+#include "core/bindings/update/WebAddressRules.h"
 
 namespace core::bindings::update
 {
@@ -48,11 +49,12 @@ UpdateCheckResult deriveResult(const UpdateManifest& manifest, const juce::Strin
 {
     UpdateCheckResult result;
     result.version = majorMinor(manifest.version);
-    result.url = manifest.url;
+    // An address the browser must not be handed is no offer, and is not passed on.
+    const bool offerable = isOfferableDownloadAddress(manifest.url);
+    result.url = offerable ? manifest.url : juce::String();
     result.critical = manifest.critical;
     result.updateAvailable =
-        manifest.enabled && manifest.url.isNotEmpty() &&
-        compareVersions(manifest.version, runningVersion) > 0 &&
+        manifest.enabled && offerable && compareVersions(manifest.version, runningVersion) > 0 &&
         (manifest.minVersion.isEmpty() || compareVersions(runningVersion, manifest.minVersion) < 0);
     return result;
 }

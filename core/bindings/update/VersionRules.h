@@ -16,9 +16,10 @@ juce::String majorMinor(const juce::String& text);
 // Negative, zero or positive as a is older than, the same as or newer than b.
 int compareVersions(const juce::String& a, const juce::String& b);
 
-// An update is available when the manifest is enabled, has a download address, offers a
-// newer version than the running one and, when it names a minimum version, the running
-// version is below it. The version, address and critical flag are filled in any case.
+// An update is available when the manifest is enabled, has a download address that may be
+// offered (isOfferableDownloadAddress), offers a newer version than the running one and,
+// when it names a minimum version, the running version is below it. The version and
+// critical flag are filled in any case, the address whenever it may be offered.
 UpdateCheckResult deriveResult(const UpdateManifest& manifest, const juce::String& runningVersion);
 
 } // namespace core::bindings::update

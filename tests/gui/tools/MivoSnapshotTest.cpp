@@ -1,3 +1,4 @@
+#include "managers/themes/ColorScheme.h"
 #include "tests/gui/support/GuiTestBed.h"
 #include "tools/mivo-snapshot/SnapshotOptions.h"
 
@@ -63,7 +64,8 @@ TEST(SnapshotOptions, ParsesEveryOptionAndNamesWhatItRefuses)
         {{"--out", "a.png", "--size", "99999999999x400"}, "99999999999x400"},
         {{"--out", "a.png", "--size", "1050x467px"}, "1050x467px"},
         {{"--plugin"}, "--out"},
-        {{"--out", "a.png", "--overlay", "settings"}, "settings"},
+        {{"--out", "a.png", "--overlay", "browser"}, "browser"},
+        {{"--out", "a.png", "--open-list", "THEME"}, "--open-list"},
     };
     for (const auto& c : refused)
     {
@@ -125,6 +127,25 @@ TEST_F(MivoSnapshot, ShowsTheAboutOrTheTutorialCard)
     ASSERT_EQ(step.exitCode, 0) << step.output;
     const auto stepImage = loadPng(folder.getChildFile("step.png"));
     EXPECT_EQ(hex(pixel(stepImage, 526, 130)), "#9b74f6") << "the card at (525, 65, 283, 196)";
+}
+
+TEST_F(MivoSnapshot, ShowsTheSettingsOverlayAndOneOfItsListsOpen)
+{
+    const auto closed = runSnapshot({"--out", "settings.png", "--overlay", "settings"}, folder);
+    ASSERT_EQ(closed.exitCode, 0) << closed.output;
+    const auto open =
+        runSnapshot({"--out", "theme.png", "--overlay", "settings", "--open-list", "THEME"}, folder);
+    ASSERT_EQ(open.exitCode, 0) << open.output;
+
+    // Inside the THEME list's first row, the selected "DARK", just below the dropdown.
+    const auto dark = ColorScheme::dark();
+    EXPECT_EQ(hex(pixel(loadPng(folder.getChildFile("settings.png")), 650, 290)), hex(dark.background));
+    EXPECT_EQ(hex(pixel(loadPng(folder.getChildFile("theme.png")), 650, 290)), hex(dark.fillLighter));
+
+    const auto unknown =
+        runSnapshot({"--out", "x.png", "--overlay", "settings", "--open-list", "BPM"}, folder);
+    EXPECT_NE(unknown.exitCode, 0);
+    EXPECT_TRUE(unknown.output.contains("BPM")) << unknown.output;
 }
 
 TEST_F(MivoSnapshot, TheSizeIsStoredAndTheEditorsLimitsApply)

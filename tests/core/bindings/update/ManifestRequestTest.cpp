@@ -59,13 +59,19 @@ TEST(ManifestRequest, QueryParametersInOrder)
         EXPECT_EQ(upd::pluginFormatName(wrapper, false), name) << name;
 }
 
-TEST(ManifestRequest, OnlyHttpAddressesWithAHostAreAccepted)
+TEST(ManifestRequest, OnlyHttpsAddressesWithAHostOrHttpToThisMachineAreAccepted)
 {
     const std::pair<const char*, bool> cases[] = {
         {"https://downloads.example/m.json", true},
         {"HTTPS://downloads.example", true},
         {"http://127.0.0.1:8080/m.json?x=1", true},
         {"http://[::1]:8080/m.json", true},
+        {"http://localhost:9/m.json", true},
+        {"http://127.4.5.6/m.json", true},
+        // Plain http to anywhere else would let the network answer for the maker.
+        {"http://downloads.example/m.json", false},
+        {"http://127.0.0.1.example/m.json", false},
+        {"http://user@127.0.0.1@downloads.example/m.json", false},
         {"https://user@host.example/m.json", true},
         {"file:///etc/passwd", false},
         {"ftp://host.example/m.json", false},
@@ -107,6 +113,7 @@ TEST(ManifestRequest, OverrideFileNamesTheAddressOnItsFirstNonBlankLine)
         // The first address decides; an unacceptable one is not skipped for a later line.
         {"file:///etc/passwd\nhttps://second.example/\n", fallback},
         {"mirror.example/m.json", fallback},
+        {"http://mirror.example/m.json", fallback},
     };
     for (const auto& [text, expected] : cases)
     {

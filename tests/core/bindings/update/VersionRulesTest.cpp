@@ -1,4 +1,5 @@
 #include "core/bindings/update/VersionRules.h"
+#include "core/bindings/update/WebAddressRules.h"
 
 #include <gtest/gtest.h>
 
@@ -88,13 +89,19 @@ TEST(VersionRules, DeriveResultDecidesWhetherAnUpdateIsAvailable)
         {offer("1.2", "https://example.org/get", true, "1.1"), "1.0", true},
         {offer("1.2", "https://example.org/get", true, "1.0.5"), "1.0", false},
         {offer("2"), "1.0", true},
+        // Addresses the browser must not be handed are no offer.
+        {offer("1.1", "http://example.org/get"), "1.0", false},
+        {offer("1.1", "file:///bin/sh"), "1.0", false},
+        {offer("1.1", "https://h/\"$(id)\""), "1.0", false},
+        {offer("1.1", "/get"), "1.0", false},
     };
     for (const auto& c : cases)
     {
         const auto result = upd::deriveResult(c.manifest, c.running);
         EXPECT_EQ(result.updateAvailable, c.available) << c.manifest.version << " against " << c.running;
         EXPECT_EQ(result.version, upd::majorMinor(c.manifest.version));
-        EXPECT_EQ(result.url, c.manifest.url);
+        const bool offerable = upd::isOfferableDownloadAddress(c.manifest.url);
+        EXPECT_EQ(result.url, offerable ? c.manifest.url : juce::String()) << c.manifest.url;
     }
 }
 
