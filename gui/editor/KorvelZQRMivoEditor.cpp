@@ -4,6 +4,7 @@
 #include "gui/look/Fonts.h"
 #include "gui/look/SchemeColourId.h"
 #include "gui/look/SchemeColours.h"
+#include "gui/overlays/browser/UnifiedBrowserOverlay.h"
 #include "gui/platform/StandaloneWindowStyle.h"
 #include "gui/widgets/PresetPanel.h"
 #include "managers/browser/MidiMappingMenuAdapter.h"
@@ -154,6 +155,7 @@ void KorvelZQRMivoEditor::createPresetPanel()
     if (processor.presetManager == nullptr)
         return;
     presetPanel = std::make_unique<PresetPanel>(*processor.presetManager, processor.apvts);
+    presetPanel->onNameClicked = [this] { togglePresetBrowser(); };
     guiRoot.addAndMakeVisible(*presetPanel);
 }
 
@@ -163,6 +165,9 @@ void KorvelZQRMivoEditor::createBrowserLayers()
     guiRoot.addChildComponent(*browserBackdrop);
     browserMask = std::make_unique<BrowserMask>();
     guiRoot.addChildComponent(*browserMask);
+    browserOverlay = std::make_unique<UnifiedBrowserOverlay>();
+    browserOverlay->onClose = [this] { browserClosed(); };
+    guiRoot.addChildComponent(*browserOverlay);
 }
 
 void KorvelZQRMivoEditor::createMenuAdapters()
@@ -202,7 +207,8 @@ void KorvelZQRMivoEditor::presetChanged()
 
 void KorvelZQRMivoEditor::mappingChanged()
 {
-    // The browser's modified marker is the only thing that follows the mapping.
+    if (browserOverlay != nullptr && browserOverlay->isVisible())
+        browserOverlay->refreshModifiedMarker();
 }
 
 void KorvelZQRMivoEditor::updateResult()
@@ -290,6 +296,8 @@ void KorvelZQRMivoEditor::layoutAllControls(juce::Rectangle<int> area)
                         static_cast<juce::Component*>(browserBackdrop.get())})
         if (layer != nullptr)
             layer->setBounds(belowHeader);
+    if (browserOverlay != nullptr)
+        browserOverlay->setBounds(grid.overlay());
 }
 
 void KorvelZQRMivoEditor::sliderValueChanged(juce::Slider*)
@@ -336,6 +344,9 @@ void KorvelZQRMivoEditor::applyColorScheme()
             applyBelow(*child);
     };
     applyBelow(*this);
+    // Scroll-bar thumbs keep a colour of their own; the rest is looked up at paint time.
+    if (browserOverlay != nullptr)
+        browserOverlay->reapplyColors(scheme);
 
     std::function<void(juce::Component&)> repaintBelow = [&](juce::Component& component)
     {

@@ -13,6 +13,8 @@ class KorvelZQRMivoProcessor;
 class PresetMenuAdapter;
 class MidiMappingMenuAdapter;
 class PresetPanel;
+class FileMenuDataSource;
+class UnifiedBrowserOverlay;
 
 // The content of the program's window: builds and owns everything the user sees, drains the
 // processor's activity feed every 16 ms, restores and reports its own size and applies the
@@ -85,11 +87,17 @@ public:
     juce::Component* getSettingsMask() const { return settingsMask.get(); }
     BrowserMask* getBrowserMask() const { return browserMask.get(); }
     BrowserBackdrop* getBrowserBackdrop() const { return browserBackdrop.get(); }
+    UnifiedBrowserOverlay* getBrowserOverlay() const { return browserOverlay.get(); }
     PresetMenuAdapter* getPresetMenuAdapter() const { return presetMenuAdapter.get(); }
     MidiMappingMenuAdapter* getMidiMappingMenuAdapter() const { return midiMappingMenuAdapter.get(); }
     MivoLookAndFeel& getMivoLookAndFeel() { return mivoLookAndFeel; }
     PatternKnobLookAndFeel& getPatternKnobLookAndFeel() { return patternKnobLookAndFeel; }
     BipolarKnobLookAndFeel& getBipolarKnobLookAndFeel() { return bipolarKnobLookAndFeel; }
+
+    // Open the browser on the presets or the kit mappings, switch an open browser to them in
+    // place, or close it when it already shows them (the preset name and the drum icon).
+    void togglePresetBrowser();
+    void toggleKitMappingBrowser();
 
     // The tutorial card's rectangle as fractions of the root component: x and w of its
     // width, y and h of its height.
@@ -108,6 +116,8 @@ private:
     void openActivityFeed();
     void createPresetPanel();
     void createBrowserLayers();
+    void toggleBrowserWith(FileMenuDataSource* source);
+    void browserClosed();
     void createMenuAdapters();
     // Sets every control's bounds from the grid for a root of that size, then the fonts.
     void layoutAllControls(juce::Rectangle<int> area);
@@ -126,6 +136,7 @@ private:
 
     std::unique_ptr<PresetPanel> presetPanel;
     std::unique_ptr<juce::Component> settingsMask;
+    std::unique_ptr<UnifiedBrowserOverlay> browserOverlay;
     std::unique_ptr<PresetMenuAdapter> presetMenuAdapter;
     std::unique_ptr<MidiMappingMenuAdapter> midiMappingMenuAdapter;
     std::unique_ptr<BrowserBackdrop> browserBackdrop;

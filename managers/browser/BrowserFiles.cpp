@@ -71,13 +71,6 @@ bool isContentFileName(const juce::String& fileName)
     return files::hasXmlExtension(fileName);
 }
 
-bool hasFileEntryNamed(const std::vector<FileMenuDataSource::Item>& items, const juce::String& name)
-{
-    return std::any_of(items.begin(), items.end(),
-                       [&](const FileMenuDataSource::Item& item)
-                       { return !item.isFolder && item.name == name; });
-}
-
 void sortEntries(std::vector<FileMenuDataSource::Item>& items)
 {
     std::sort(items.begin(), items.end(),

@@ -39,7 +39,6 @@ std::optional<juce::File> fileUnder(const juce::File& root, const juce::String& 
 std::vector<juce::File> childrenOf(const juce::File& folder, int whatToFind);
 bool isContentFileName(const juce::String& fileName);
 
-bool hasFileEntryNamed(const std::vector<FileMenuDataSource::Item>& items, const juce::String& name);
 // Folders first, factory before user, then names ignoring case.
 void sortEntries(std::vector<FileMenuDataSource::Item>& items);
 

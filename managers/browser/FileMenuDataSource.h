@@ -22,6 +22,8 @@ public:
         juce::String path;
         bool isFolder = false;
         bool isFactory = false;
+        // A placeholder row such as "(No favorites)": never highlighted, pressed as empty space.
+        bool isInert = false;
     };
 
     struct ItemMetadata

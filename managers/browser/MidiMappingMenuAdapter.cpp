@@ -63,11 +63,14 @@ std::vector<FileMenuDataSource::Item> MidiMappingMenuAdapter::getItemsAt(const j
     {
         const bool factory = isFactoryPath(path);
         const auto prefix = path + "/";
+        // Names already listed, so that a large folder is not searched once per file.
+        std::set<juce::String> itemNames;
         for (const auto& mapping : mappingManager.mappings)
         {
             if (mapping.category == path)
             {
                 items.push_back({mapping.name, childPath(path, mapping.name), false, factory});
+                itemNames.insert(mapping.name);
             }
             else if (mapping.category.startsWith(prefix))
             {
@@ -90,7 +93,7 @@ std::vector<FileMenuDataSource::Item> MidiMappingMenuAdapter::getItemsAt(const j
                 if (!isContentFileName(file.getFileName()))
                     continue;
                 const auto name = file.getFileNameWithoutExtension();
-                if (!hasFileEntryNamed(items, name))
+                if (itemNames.insert(name).second)
                     items.push_back({name, childPath(path, name), false, false});
             }
         }

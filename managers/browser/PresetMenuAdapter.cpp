@@ -60,9 +60,14 @@ std::vector<FileMenuDataSource::Item> PresetMenuAdapter::getItemsAt(const juce::
     }
     else
     {
+        // Names already listed, so that a large folder is not searched once per file.
+        std::set<juce::String> itemNames;
         for (const auto& preset : presets)
             if (preset.category == path)
+            {
                 items.push_back({preset.name, childPath(path, preset.name), false, preset.isFactory});
+                itemNames.insert(preset.name);
+            }
 
         // Deeper folders are not scanned by the manager: read them from disk.
         for (const auto& [root, isFactory] :
@@ -80,7 +85,7 @@ std::vector<FileMenuDataSource::Item> PresetMenuAdapter::getItemsAt(const juce::
                 if (!isContentFileName(file.getFileName()))
                     continue;
                 const auto name = file.getFileNameWithoutExtension();
-                if (!hasFileEntryNamed(items, name))
+                if (itemNames.insert(name).second)
                     items.push_back({name, childPath(path, name), false, isFactory});
             }
         }

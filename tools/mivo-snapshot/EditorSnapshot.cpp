@@ -64,6 +64,14 @@ juce::Result runSnapshot(const SnapshotOptions& options)
     if (!options.outFile.empty())
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditor());
+        if (auto* mivoEditor = dynamic_cast<KorvelZQRMivoEditor*>(editor.get());
+            mivoEditor && !options.overlay.empty())
+        {
+            if (options.overlay == "presets")
+                mivoEditor->togglePresetBrowser();
+            else
+                mivoEditor->toggleKitMappingBrowser();
+        }
         const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
         editor.reset();
         const auto written = writePng(image, fileNamed(options.outFile));

@@ -36,7 +36,8 @@ SnapshotParseResult parseSnapshotOptions(const std::vector<std::string>& argumen
         }
 
         const bool takesValue = name == "--out" || name == "--size" || name == "--theme" ||
-                                name == "--preset" || name == "--home" || name == "--gallery";
+                                name == "--preset" || name == "--home" || name == "--gallery" ||
+                                name == "--overlay";
         if (!takesValue)
             return failure("unknown option: " + name);
         if (i + 1 >= arguments.size())
@@ -53,6 +54,12 @@ SnapshotParseResult parseSnapshotOptions(const std::vector<std::string>& argumen
             options.homeFolder = value;
         else if (name == "--gallery")
             options.galleryDir = value;
+        else if (name == "--overlay")
+        {
+            if (value != "presets" && value != "kits")
+                return failure("--overlay wants presets or kits, not " + value);
+            options.overlay = value;
+        }
         else
         {
             const auto x = value.find('x');
@@ -72,10 +79,11 @@ SnapshotParseResult parseSnapshotOptions(const std::vector<std::string>& argumen
 std::string snapshotUsage()
 {
     return "usage: mivo-snapshot --out F.png [--size WxH] [--theme NAME] [--preset NAME] [--plugin]\n"
-           "                     [--home DIR] [--gallery DIR]\n"
+           "                     [--home DIR] [--gallery DIR] [--overlay presets|kits]\n"
            "Renders the editor at scale 1 into F.png without a window. --size is the stored editor size\n"
            "(the editor's limits apply), --theme and --preset are applied before the editor opens, --home\n"
-           "replaces the temporary home, --gallery writes the widget gallery's PNGs into DIR.\n";
+           "replaces the temporary home, --gallery writes the widget gallery's PNGs into DIR, --overlay\n"
+           "shows the preset or kit-mapping browser in the editor's image.\n";
 }
 
 } // namespace mivo::snapshot

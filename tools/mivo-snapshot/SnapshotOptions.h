@@ -17,6 +17,7 @@ struct SnapshotOptions
     bool plugin = false;    // --plugin: the processor as a plug-in, not the standalone
     std::string homeFolder; // --home: the home folder to use; a temporary one otherwise
     std::string galleryDir; // --gallery: where the widget gallery goes
+    std::string overlay;    // --overlay: "presets" or "kits" opens that browser in the editor
 };
 
 struct SnapshotParseResult

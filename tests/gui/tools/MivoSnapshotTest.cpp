@@ -37,9 +37,9 @@ juce::Image loadPng(const juce::File& file)
 
 TEST(SnapshotOptions, ParsesEveryOptionAndNamesWhatItRefuses)
 {
-    const auto full =
-        parseSnapshotOptions({"--out", "a.png", "--size", "2000x889", "--theme", "Light", "--preset",
-                              "[Factory] Init", "--plugin", "--home", "h", "--gallery", "g"});
+    const auto full = parseSnapshotOptions({"--out", "a.png", "--size", "2000x889", "--theme", "Light",
+                                            "--preset", "[Factory] Init", "--plugin", "--home", "h",
+                                            "--gallery", "g", "--overlay", "kits"});
     ASSERT_TRUE(full.options) << full.error;
     EXPECT_EQ(full.options->outFile, "a.png");
     EXPECT_EQ(full.options->width, 2000);
@@ -49,6 +49,7 @@ TEST(SnapshotOptions, ParsesEveryOptionAndNamesWhatItRefuses)
     EXPECT_TRUE(full.options->plugin);
     EXPECT_EQ(full.options->homeFolder, "h");
     EXPECT_EQ(full.options->galleryDir, "g");
+    EXPECT_EQ(full.options->overlay, "kits");
 
     const struct
     {
@@ -62,6 +63,7 @@ TEST(SnapshotOptions, ParsesEveryOptionAndNamesWhatItRefuses)
         {{"--out", "a.png", "--size", "99999999999x400"}, "99999999999x400"},
         {{"--out", "a.png", "--size", "1050x467px"}, "1050x467px"},
         {{"--plugin"}, "--out"},
+        {{"--out", "a.png", "--overlay", "settings"}, "settings"},
     };
     for (const auto& c : refused)
     {
@@ -91,6 +93,19 @@ TEST_F(MivoSnapshot, RendersTheEditorWithoutADisplayInEitherTheme)
     const auto light = runSnapshot({"--out", "light.png", "--theme", "Light", "--plugin"}, folder);
     ASSERT_EQ(light.exitCode, 0) << light.output;
     EXPECT_EQ(hex(pixel(loadPng(folder.getChildFile("light.png")), 5, 460)), "#f0f0f0");
+}
+
+TEST_F(MivoSnapshot, ShowsEitherBrowserInTheEditor)
+{
+    for (const char* browser : {"presets", "kits"})
+    {
+        const auto run = runSnapshot({"--out", "browser.png", "--overlay", browser}, folder);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto image = loadPng(folder.getChildFile("browser.png"));
+        // The first column divider of the browser, over the masked surface.
+        EXPECT_EQ(hex(pixel(image, 143, 440)), "#313135") << browser;
+        EXPECT_EQ(hex(pixel(image, 142, 440)), "#101010") << browser;
+    }
 }
 
 TEST_F(MivoSnapshot, TheSizeIsStoredAndTheEditorsLimitsApply)

@@ -1,0 +1,39 @@
+#include "gui/editor/KorvelZQRMivoEditor.h"
+#include "gui/overlays/browser/UnifiedBrowserOverlay.h"
+#include "managers/browser/MidiMappingMenuAdapter.h"
+#include "managers/browser/PresetMenuAdapter.h"
+
+void KorvelZQRMivoEditor::togglePresetBrowser()
+{
+    toggleBrowserWith(presetMenuAdapter.get());
+}
+
+void KorvelZQRMivoEditor::toggleKitMappingBrowser()
+{
+    toggleBrowserWith(midiMappingMenuAdapter.get());
+}
+
+// The other source's control switches an open browser in place: backdrop and mask stay and
+// the browser is not closed in between.
+void KorvelZQRMivoEditor::toggleBrowserWith(FileMenuDataSource* source)
+{
+    if (browserOverlay == nullptr || source == nullptr)
+        return;
+    if (browserOverlay->isVisible() && browserOverlay->getDataSource() == source)
+    {
+        browserOverlay->closeBrowser();
+        return;
+    }
+
+    browserBackdrop->setVisible(true);
+    browserBackdrop->toFront(true);
+    browserMask->setVisible(true);
+    browserMask->toFront(true);
+    browserOverlay->showWithDataSource(source);
+}
+
+void KorvelZQRMivoEditor::browserClosed()
+{
+    browserBackdrop->setVisible(false);
+    browserMask->setVisible(false);
+}

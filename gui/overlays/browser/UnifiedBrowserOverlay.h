@@ -1,0 +1,236 @@
+#pragma once
+
+#include "gui/overlays/browser/BrowserColumn.h"
+#include "gui/overlays/browser/BrowserLayout.h"
+#include "managers/browser/FileMenuDataSource.h"
+#include "managers/themes/ColorScheme.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+// The one browser for presets and kit mappings: three folder columns, the action buttons,
+// the header and the info panel over one FileMenuDataSource at a time. It never touches files
+// itself. The editor shows it with a source and learns of its closing through onClose.
+// Message thread only.
+class UnifiedBrowserOverlay : public juce::Component, private juce::Timer
+{
+public:
+    static constexpr int columnCount = 3;
+    // A press outside sooner than this after showing is the press that opened the browser.
+    static constexpr juce::uint32 clickOutsideGraceMs = 100;
+    static constexpr int savedFlashMs = 1500;
+    static constexpr juce::uint32 deleteArmedColour = 0xffff6666;
+    static constexpr juce::uint32 savedColour = 0xff4caf50;
+
+    enum HeaderEditorMode : int
+    {
+        headerNone = 0,
+        headerSaveAs = 1,
+        headerNewFolder = 2,
+        headerRenameItem = 3,
+        headerRenameFolder = 4,
+    };
+
+    // Listens on the parent and all its children while the browser shows.
+    class ClickOutsideDetector : public juce::MouseListener
+    {
+    public:
+        explicit ClickOutsideDetector(UnifiedBrowserOverlay& owner)
+            : overlay(owner)
+        {
+        }
+        void mouseDown(const juce::MouseEvent& event) override;
+
+    private:
+        UnifiedBrowserOverlay& overlay;
+    };
+
+    class CloseButtonComponent : public juce::Component
+    {
+    public:
+        CloseButtonComponent();
+        ~CloseButtonComponent() override;
+        void mouseDown(const juce::MouseEvent&) override;
+        void paint(juce::Graphics&) override {}
+
+        std::function<void()> onClick;
+    };
+
+    // An icon and a label that flip on a press.
+    class ToggleBase : public juce::Component
+    {
+    public:
+        ToggleBase();
+        ~ToggleBase() override;
+        void mouseDown(const juce::MouseEvent&) override;
+
+        bool isOn = false;
+        juce::Font font{14.0f};
+        std::function<void(bool)> onToggle;
+
+    protected:
+        // The icon box's scale and top; the colour for icon and text.
+        float iconScale() const;
+        float iconTop() const;
+        juce::Colour stateColour() const;
+        void paintLabel(juce::Graphics& g, const juce::String& text) const;
+    };
+
+    class KeepOpenToggle : public ToggleBase
+    {
+    public:
+        void paint(juce::Graphics& g) override;
+    };
+
+    class FavoritesToggle : public ToggleBase
+    {
+    public:
+        void paint(juce::Graphics& g) override;
+    };
+
+    class InfoEditButton : public juce::Component
+    {
+    public:
+        InfoEditButton();
+        ~InfoEditButton() override;
+        void mouseDown(const juce::MouseEvent&) override;
+        void paint(juce::Graphics& g) override;
+
+        bool editing = false;
+        bool enabled = true;
+        juce::Font font{14.0f};
+        std::function<void()> onClick;
+    };
+
+    UnifiedBrowserOverlay();
+    ~UnifiedBrowserOverlay() override;
+
+    void mouseDown(const juce::MouseEvent& event) override;
+    void visibilityChanged() override;
+    bool hitTest(int x, int y) override;
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void resized() override;
+
+    std::function<void()> onClose;
+
+    void showWithDataSource(FileMenuDataSource* source);
+    void navigateToCurrentItem();
+    void refreshColumnInPlace(int column, const juce::String& selectName);
+    void refreshModifiedMarker();
+    // The close sequence: cancels the name editor, stores a pending info edit, hides, tells
+    // the owner.
+    void closeBrowser();
+
+    void hideHeaderEditor();
+    void exitInfoEditMode();
+    void updateInfoPanel();
+    void showFavoritesView();
+    void updateActionButtonStates();
+    void reapplyColors(const ColorScheme& scheme);
+    static void setScrollBarColour(juce::Component* component, const ColorScheme& scheme);
+
+    int getProvenanceWarningHeight(int width);
+    juce::AttributedString makeProvenanceWarningText();
+
+    FileMenuDataSource* getDataSource() const { return dataSource; }
+    BrowserColumn& getColumn(int index) { return columns[(size_t)index]; }
+    const juce::String& getColumnPath(int index) const { return columnPaths[(size_t)index]; }
+    const juce::String& getSelectedItemName() const { return selectedItemName; }
+    const juce::String& getSelectedItemFolder() const { return selectedItemFolder; }
+    bool hasUserPickedFolder() const { return userPickedFolder; }
+    bool isFavouritesView() const { return favouritesView; }
+    // The column the keyboard moves in: the last one pressed or moved in.
+    int getActiveColumn() const { return activeColumn; }
+    juce::uint32 getShownAtMs() const { return shownAtMs; }
+    BrowserLayout getLayout() const { return BrowserLayout::forSize(getWidth(), getHeight()); }
+
+    // The eight action buttons in member order.
+    std::array<juce::TextButton*, BrowserLayout::actionButtonCount> getActionButtons();
+    CloseButtonComponent& getCloseButton() { return closeButton; }
+    KeepOpenToggle& getKeepOpenToggle() { return keepOpenToggle; }
+    FavoritesToggle& getFavoritesToggle() { return favoritesToggle; }
+    InfoEditButton& getInfoEditButton() { return infoEditButton; }
+    ClickOutsideDetector& getClickOutsideDetector() { return clickOutsideDetector; }
+
+private:
+    friend class ClickOutsideDetector;
+
+    void timerCallback() override;
+
+    void wireColumn(int index);
+    void folderSelected(int column, const juce::String& name);
+    void folderDeselected(int column);
+    void itemSelected(int column, const juce::String& name, const BrowserColumn::Item& row);
+    void itemDeselected();
+    void itemDoubleClicked(int column, const juce::String& name, const BrowserColumn::Item& row);
+    void emptyClicked();
+    // The folder an item chosen in column k lies in.
+    juce::String folderForItemIn(int column, const juce::String& name, const BrowserColumn::Item& row) const;
+    // Loads the selected item; keeps the browser open only with KEEP OPEN on.
+    void openSelectedItem();
+    void pruneStaleFavorites();
+    void stopListeningOutside();
+
+    // Keyboard navigation.
+    bool moveHighlight(int column, int target);
+    bool stepIntoNextColumn();
+    bool stepBackToPreviousColumn();
+
+    // Painting.
+    void paintHeader(juce::Graphics& g, const BrowserLayout& layout);
+    void paintRules(juce::Graphics& g, const BrowserLayout& layout);
+    void paintInfoPanel(juce::Graphics& g, const BrowserLayout& layout);
+    void paintActionButtons(juce::Graphics& g);
+    void paintActionButton(juce::Graphics& g, int index, juce::TextButton& button);
+
+    ClickOutsideDetector clickOutsideDetector{*this};
+    FileMenuDataSource* dataSource = nullptr;
+    juce::uint32 shownAtMs = 0;
+    CloseButtonComponent closeButton;
+    juce::TextButton openButton{"OPEN"};
+    juce::TextButton saveButton{"SAVE"};
+    juce::TextButton saveAsButton{"SAVE AS"};
+    juce::TextButton renameButton{"RENAME"};
+    juce::TextButton newFolderButton{"NEW FOLDER"};
+    juce::TextButton deleteButton{"DELETE"};
+    juce::TextButton favoriteButton{"FAVORITE"};
+    juce::TextButton randomizeButton{"RANDOMIZE"};
+
+    bool favouritesView = false;
+    KeepOpenToggle keepOpenToggle;
+    FavoritesToggle favoritesToggle;
+    bool deleteConfirmPending = false;
+    bool savedFlash = false;
+    std::array<BrowserColumn, columnCount> columns;
+    std::array<juce::String, columnCount> columnPaths;
+    juce::String selectedItemName;
+    juce::String selectedItemFolder;
+    bool userPickedFolder = false;
+    int headerEditorMode = headerNone;
+    juce::String headerTargetFolder;
+    juce::String headerOldName;
+    juce::String headerOldFolder;
+    juce::String renameFolderPath;
+    int headerColumn = -1;
+    std::unique_ptr<juce::TextEditor> headerEditor;
+    std::unique_ptr<juce::TextButton> headerConfirmButton;
+    juce::String infoAuthor;
+    juce::String infoDescription;
+    juce::String provenanceText;
+    bool infoShown = false;
+    bool infoEditMode = false;
+    bool infoReadOnly = false;
+    std::unique_ptr<juce::TextEditor> authorEditor;
+    std::unique_ptr<juce::TextEditor> descriptionEditor;
+    std::unique_ptr<juce::Viewport> descriptionViewport;
+    std::unique_ptr<juce::Component> descriptionContent;
+    InfoEditButton infoEditButton;
+    int activeColumn = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(UnifiedBrowserOverlay)
+};
