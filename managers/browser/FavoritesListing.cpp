@@ -20,13 +20,13 @@ std::vector<FileMenuDataSource::Item> rowsOf(const FavoritesStore& store)
         rows.push_back(rowForKey(key));
 
     if (rows.empty())
-        rows.push_back({placeholderName, {}, false, false});
+        rows.push_back({placeholderName, {}, false, false, true});
     return rows;
 }
 
 bool isPlaceholder(const FileMenuDataSource::Item& row)
 {
-    return row.path.isEmpty() && !row.isFolder && row.name == placeholderName;
+    return row.isInert && row.name == placeholderName;
 }
 
 juce::String folderOf(const FileMenuDataSource::Item& row)

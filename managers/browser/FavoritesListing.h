@@ -11,7 +11,7 @@
 namespace favoriteslisting
 {
 
-// The one row of an empty view; it names no item and acts on nothing.
+// The one row of an empty view: inert, it names no item and acts on nothing.
 inline constexpr const char* placeholderName = "(No favorites)";
 
 // name: the key after its last "/" (the whole key when it has none or ends in one);

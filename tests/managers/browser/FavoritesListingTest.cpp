@@ -30,12 +30,14 @@ TEST_F(FavoritesRows, AnEmptyStoreShowsOneInertPlaceholder)
     EXPECT_TRUE(rows[0].path.isEmpty());
     EXPECT_FALSE(rows[0].isFolder);
     EXPECT_FALSE(rows[0].isFactory);
+    EXPECT_TRUE(rows[0].isInert);
     EXPECT_TRUE(favoriteslisting::isPlaceholder(rows[0]));
 
     // An item that happens to carry that name is a favourite like any other.
     store.toggleFavorite("(No favorites)");
     const auto real = favoriteslisting::rowsOf(store);
     ASSERT_EQ(real.size(), 1u);
+    EXPECT_FALSE(real[0].isInert);
     EXPECT_FALSE(favoriteslisting::isPlaceholder(real[0]));
 }
 
