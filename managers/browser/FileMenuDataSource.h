@@ -46,6 +46,12 @@ public:
     virtual bool isCurrentItemModified() const = 0;
 
     virtual bool loadItem(const juce::String& name, const juce::String& folder) = 0;
+    // Whether saveItem() would rewrite the very file the current item was loaded from: a
+    // user file, not factory content, and not a file guessed from a saved state's bare name
+    // that more than one file carries. When false, the item has to be saved under a name.
+    virtual bool canSaveCurrentItemInPlace() const = 0;
+    // Rewrites the current item's own file; false, writing nothing, when that file is not
+    // known (canSaveCurrentItemInPlace).
     virtual bool saveItem() = 0;
     // True when the file was written.
     virtual bool saveItemAs(const juce::String& name, const juce::String& folder) = 0;
@@ -73,6 +79,9 @@ public:
                                   const juce::String& author, const juce::String& description) = 0;
     // Becomes the current item's author and description, written with the next save.
     virtual void setCurrentItemMetadata(const juce::String& author, const juce::String& description) = 0;
+    // The author and description the next save writes (rootTag empty), so that a caller can
+    // put them back after a failed save under a new name.
+    virtual ItemMetadata getCurrentItemMetadata() const = 0;
 
     // Called after a successful delete, rename or folder change, and after every save that
     // was attempted; the browser calls it after storing the current item's metadata.

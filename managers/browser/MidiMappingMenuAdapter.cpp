@@ -6,6 +6,7 @@
 #include "managers/kits/MidiMappingManager.h"
 #include "managers/storage/StorageManager.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace browserfiles;
@@ -133,17 +134,33 @@ bool MidiMappingMenuAdapter::loadItem(const juce::String& name, const juce::Stri
     return file && existsAsFile(*file) && mappingManager.loadMappingFromFile(*file);
 }
 
-bool MidiMappingMenuAdapter::saveItem()
+bool MidiMappingMenuAdapter::canSaveCurrentItemInPlace() const
 {
-    const auto name = mappingManager.currentMappingName;
-    if (name.isEmpty())
+    const auto& name = mappingManager.currentMappingName;
+    const auto& file = mappingManager.currentMappingFile;
+    // Factory mappings are read-only: they are saved under a new name instead.
+    if (name.isEmpty() || isFactoryItem(name, mappingManager.getCurrentMappingCategory()) ||
+        !file.isAChildOf(userMappingRoot()))
         return false;
 
-    // Factory mappings are read-only: they are saved under a new name instead.
-    const auto category = mappingManager.getCurrentMappingCategory();
-    if (isFactoryItem(name, category))
+    if (!mappingManager.currentFileFromSavedName)
+        return true;
+
+    // A saved state keeps only the name: it names the file only when no other mapping
+    // carries it.
+    const auto& mappings = mappingManager.mappings;
+    return existsAsFile(file) && std::none_of(mappings.begin(), mappings.end(),
+                                              [&](const MidiMappingManager::MappingInfo& other)
+                                              { return other.name == name && other.file != file; });
+}
+
+bool MidiMappingMenuAdapter::saveItem()
+{
+    if (!canSaveCurrentItemInPlace())
         return false;
-    return writeCurrentMapping(name, category);
+    // A copy: the write makes the file current again.
+    const auto file = mappingManager.currentMappingFile;
+    return writeMappingFile(file);
 }
 
 bool MidiMappingMenuAdapter::saveItemAs(const juce::String& name, const juce::String& folder)
@@ -157,19 +174,24 @@ bool MidiMappingMenuAdapter::writeCurrentMapping(const juce::String& name, const
     const auto file = fileUnder(userMappingRoot(), name, folder);
     if (!file)
         return false;
+    return writeMappingFile(*file);
+}
 
-    const auto parent = file->getParentDirectory();
+bool MidiMappingMenuAdapter::writeMappingFile(const juce::File& file)
+{
+    const auto parent = file.getParentDirectory();
     if (!parent.exists())
         parent.createDirectory();
 
     bool written = false;
     if (const auto document = mappingManager.createMappingXml())
-        written = writeXmlDocument(*document, *file);
+        written = writeXmlDocument(*document, file);
 
     if (written)
     {
-        mappingManager.currentMappingFile = *file;
-        mappingManager.currentMappingName = file->getFileNameWithoutExtension();
+        mappingManager.currentMappingFile = file;
+        mappingManager.currentMappingName = file.getFileNameWithoutExtension();
+        mappingManager.currentFileFromSavedName = false;
         mappingManager.modified.store(false);
         mappingManager.scanUserMappings();
         if (mappingManager.onMappingStateChanged)
@@ -296,6 +318,11 @@ void MidiMappingMenuAdapter::setCurrentItemMetadata(const juce::String& author,
 {
     mappingManager.currentAuthor = author;
     mappingManager.currentDescription = description.substring(0, KitMappingFile::maxDescriptionLength);
+}
+
+FileMenuDataSource::ItemMetadata MidiMappingMenuAdapter::getCurrentItemMetadata() const
+{
+    return {mappingManager.currentAuthor, mappingManager.currentDescription, {}};
 }
 
 juce::File MidiMappingMenuAdapter::resolveFile(const juce::String& name, const juce::String& folder) const

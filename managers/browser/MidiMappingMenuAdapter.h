@@ -22,6 +22,7 @@ public:
     juce::String getCurrentItemCategory() const override;
     bool isCurrentItemModified() const override;
     bool loadItem(const juce::String& name, const juce::String& folder) override;
+    bool canSaveCurrentItemInPlace() const override;
     bool saveItem() override;
     bool saveItemAs(const juce::String& name, const juce::String& folder) override;
     bool deleteItem(const juce::String& name, const juce::String& folder) override;
@@ -39,6 +40,7 @@ public:
     bool saveItemMetadata(const juce::String& name, const juce::String& folder, const juce::String& author,
                           const juce::String& description) override;
     void setCurrentItemMetadata(const juce::String& author, const juce::String& description) override;
+    ItemMetadata getCurrentItemMetadata() const override;
 
 private:
     // The item's existing file in the user folder, else in the factory folder; an empty
@@ -46,6 +48,8 @@ private:
     juce::File resolveFile(const juce::String& name, const juce::String& folder) const;
     // Writes the live mapping as user folder / folder / name ".xml" and makes it current.
     bool writeCurrentMapping(const juce::String& name, const juce::String& folder);
+    // Writes the live mapping to file, whole or not at all, and makes it current.
+    bool writeMappingFile(const juce::File& file);
     bool trashMapping(const juce::File& file);
 
     MidiMappingManager& mappingManager;

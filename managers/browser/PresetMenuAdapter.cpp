@@ -7,6 +7,7 @@
 #include "managers/presets/PresetRandomizer.h"
 #include "managers/storage/StorageManager.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace browserfiles;
@@ -123,13 +124,34 @@ bool PresetMenuAdapter::loadItem(const juce::String& name, const juce::String& f
     return legacy && existsAsFile(*legacy) && presetManager.loadPresetFromFile(*legacy);
 }
 
+bool PresetMenuAdapter::canSaveCurrentItemInPlace() const
+{
+    const auto& name = presetManager.currentPresetName;
+    const auto& category = presetManager.currentPresetCategory;
+    const auto& file = presetManager.currentPresetFile;
+    // A preset read from outside the user folder (the old system-wide folder) is never
+    // written back there, nor copied into the user folder without a name being asked for.
+    if (name.isEmpty() || isFactoryItem(name, category) || isFactoryPath(category) ||
+        !file.isAChildOf(userPresetRoot()))
+        return false;
+
+    if (!presetManager.currentFileFromSavedName)
+        return true;
+
+    // A bare name from a saved state names the file only when no other preset carries it.
+    const auto& presets = presetManager.getPresets();
+    return existsAsFile(file) && std::none_of(presets.begin(), presets.end(),
+                                              [&](const PresetManager::PresetInfo& other)
+                                              { return other.name == name && other.file != file; });
+}
+
 bool PresetMenuAdapter::saveItem()
 {
-    const auto name = presetManager.currentPresetName;
-    const auto category = presetManager.currentPresetCategory;
-    if (name.isEmpty() || isFactoryItem(name, category))
+    if (!canSaveCurrentItemInPlace())
         return false;
-    return writeCurrentPreset(name, category);
+    // A copy: the write makes the file current again.
+    const auto file = presetManager.currentPresetFile;
+    return writePresetFile(file);
 }
 
 bool PresetMenuAdapter::saveItemAs(const juce::String& name, const juce::String& folder)
@@ -143,18 +165,23 @@ bool PresetMenuAdapter::writeCurrentPreset(const juce::String& name, const juce:
     const auto file = fileUnder(userPresetRoot(), name, folder);
     if (!file)
         return false;
+    return writePresetFile(*file);
+}
 
-    const auto parent = file->getParentDirectory();
+bool PresetMenuAdapter::writePresetFile(const juce::File& file)
+{
+    const auto parent = file.getParentDirectory();
     if (!parent.exists())
         parent.createDirectory();
 
     bool written = false;
     if (const auto document = presetManager.createPresetXml())
-        written = writeXmlDocument(*document, *file);
+        written = writeXmlDocument(*document, file);
 
     if (written)
     {
-        presetManager.setCurrentPreset(*file);
+        presetManager.setCurrentPreset(file);
+        presetManager.currentFileFromSavedName = false;
         presetManager.modified.store(false);
         presetManager.scanUserPresets();
         presetManager.getProcessor().saveLastPresetToStandaloneProperties();
@@ -299,6 +326,11 @@ void PresetMenuAdapter::setCurrentItemMetadata(const juce::String& author, const
 {
     presetManager.currentAuthor = author;
     presetManager.currentDescription = description.substring(0, PresetManager::maxDescriptionLength);
+}
+
+FileMenuDataSource::ItemMetadata PresetMenuAdapter::getCurrentItemMetadata() const
+{
+    return {presetManager.currentAuthor, presetManager.currentDescription, {}};
 }
 
 juce::File PresetMenuAdapter::resolveFile(const juce::String& name, const juce::String& folder) const

@@ -21,6 +21,7 @@ public:
     juce::String getCurrentItemCategory() const override;
     bool isCurrentItemModified() const override;
     bool loadItem(const juce::String& name, const juce::String& folder) override;
+    bool canSaveCurrentItemInPlace() const override;
     bool saveItem() override;
     bool saveItemAs(const juce::String& name, const juce::String& folder) override;
     bool deleteItem(const juce::String& name, const juce::String& folder) override;
@@ -39,6 +40,7 @@ public:
     bool saveItemMetadata(const juce::String& name, const juce::String& folder, const juce::String& author,
                           const juce::String& description) override;
     void setCurrentItemMetadata(const juce::String& author, const juce::String& description) override;
+    ItemMetadata getCurrentItemMetadata() const override;
 
 private:
     // The item's existing file: the user, factory and legacy folders in turn, then (for an
@@ -46,6 +48,8 @@ private:
     juce::File resolveFile(const juce::String& name, const juce::String& folder) const;
     // Writes the live state as user folder / folder / name ".xml" and makes it current.
     bool writeCurrentPreset(const juce::String& name, const juce::String& folder);
+    // Writes the live state to file, whole or not at all, and makes it current.
+    bool writePresetFile(const juce::File& file);
     bool trashPreset(const juce::File& file);
     void clearCurrentPreset();
 

@@ -163,6 +163,7 @@ bool MidiMappingManager::loadMappingFromFile(const juce::File& file)
 
     currentMappingFile = file;
     currentMappingName = file.getFileNameWithoutExtension();
+    currentFileFromSavedName = false;
     return true;
 }
 
@@ -259,6 +260,7 @@ void MidiMappingManager::restoreSessionState(const juce::String& name, bool wasM
         if (currentMappingFile != juce::File())
             currentMappingName = currentMappingFile.getFileNameWithoutExtension();
     }
+    currentFileFromSavedName = currentMappingFile != juce::File();
 
     modified.store(wasModified);
     loading.store(true);

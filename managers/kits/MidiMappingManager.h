@@ -94,6 +94,9 @@ public:
     juce::String currentMappingName;
     juce::String currentAuthor;
     juce::String currentDescription;
+    // The current file was picked by name from a saved state, not loaded or saved: another
+    // mapping may carry the same name.
+    bool currentFileFromSavedName = false;
     std::atomic<bool> modified{false};
     // While set, note-parameter and voice-name changes do not mark the mapping modified.
     std::atomic<bool> loading{false};

@@ -334,6 +334,7 @@ bool PresetManager::loadPresetFromFile(const juce::File& file)
 
     modified.store(false);
     setCurrentPreset(file);
+    currentFileFromSavedName = false;
     processor.saveLastPresetToStandaloneProperties();
     if (onPresetStateChanged)
         onPresetStateChanged();

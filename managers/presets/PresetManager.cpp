@@ -207,6 +207,7 @@ void PresetManager::restoreSessionState(const juce::String& name, const juce::St
         }
     }
 
+    currentFileFromSavedName = name.isNotEmpty() && category.isEmpty();
     modified.store(wasModified);
     restoringState.store(true);
 

@@ -95,6 +95,9 @@ public:
     juce::String currentPresetCategory; // "/"-separated, empty at a root's top level
     juce::String currentAuthor;
     juce::String currentDescription;
+    // The current file was picked from a saved state that named the preset without a
+    // category, not loaded or saved: another preset may carry the same name.
+    bool currentFileFromSavedName = false;
 
     bool hasTutorialLayout = false;
     float tutorialX = defaultTutorialX;

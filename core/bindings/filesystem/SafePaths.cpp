@@ -2,13 +2,10 @@
 
 namespace core::bindings::filesystem
 {
-namespace
-{
 bool isControlCharacter(juce::juce_wchar c)
 {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
 }
-} // namespace
 
 bool isSafeName(const juce::String& name)
 {

@@ -9,6 +9,9 @@ namespace core::bindings::filesystem
 
 // Names typed by the user or read from files must never reach outside their root folder.
 
+// C0 and C1 control characters and DEL: never part of a name the program forms a path from.
+bool isControlCharacter(juce::juce_wchar c);
+
 // One path component that may be used as a file or folder name: not empty, not "." or "..",
 // no "/" and no control character.
 bool isSafeName(const juce::String& name);

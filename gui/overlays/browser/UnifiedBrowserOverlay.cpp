@@ -79,7 +79,9 @@ UnifiedBrowserOverlay::UnifiedBrowserOverlay()
     for (auto& column : columns)
         addAndMakeVisible(column);
 
+    infoEditButton.onClick = [this] { infoEditClicked(); };
     addChildComponent(infoEditButton);
+    wireActionButtons();
 
     for (int k = 0; k < columnCount; ++k)
         wireColumn(k);
@@ -205,6 +207,8 @@ void UnifiedBrowserOverlay::navigateToCurrentItem()
     if (dataSource == nullptr)
         return;
 
+    // An info edit belongs to the item it was started on: stored before the selection moves.
+    exitInfoEditMode();
     for (auto& path : columnPaths)
         path = {};
     selectedItemName = {};
@@ -365,6 +369,7 @@ void UnifiedBrowserOverlay::emptyClicked()
 
 void UnifiedBrowserOverlay::openSelectedItem()
 {
+    hideHeaderEditor();
     if (dataSource == nullptr || selectedItemName.isEmpty())
         return;
     // What loading reports is not shown here: the columns show whatever is current after it.

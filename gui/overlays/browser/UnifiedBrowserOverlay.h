@@ -105,6 +105,19 @@ public:
         std::function<void()> onClick;
     };
 
+    // The read-only description of the selected item: word-wrapped text that the description
+    // viewport scrolls.
+    class DescriptionContent : public juce::Component
+    {
+    public:
+        void paint(juce::Graphics& g) override;
+        // Takes the parent's width less room for the scroll bar and the height the text needs.
+        void recalcHeight();
+
+        juce::String text;
+        juce::Font font{14.0f};
+    };
+
     UnifiedBrowserOverlay();
     ~UnifiedBrowserOverlay() override;
 
@@ -126,11 +139,17 @@ public:
     // the owner.
     void closeBrowser();
 
+    void showHeaderEditor(int mode, const juce::String& initialText, const juce::String& targetFolder,
+                          int column, const juce::String& oldName, const juce::String& oldFolder);
     void hideHeaderEditor();
+    // Return in the name editor and its confirm button.
+    void commitHeaderEditor();
     void exitInfoEditMode();
     void updateInfoPanel();
+    void createDescriptionViewer();
     void showFavoritesView();
     void updateActionButtonStates();
+    void onSaveAsClicked();
     void reapplyColors(const ColorScheme& scheme);
     static void setScrollBarColour(juce::Component* component, const ColorScheme& scheme);
 
@@ -156,6 +175,25 @@ public:
     FavoritesToggle& getFavoritesToggle() { return favoritesToggle; }
     InfoEditButton& getInfoEditButton() { return infoEditButton; }
     ClickOutsideDetector& getClickOutsideDetector() { return clickOutsideDetector; }
+    juce::TextEditor* getHeaderEditor() const { return headerEditor.get(); }
+    juce::TextButton* getHeaderConfirmButton() const { return headerConfirmButton.get(); }
+    int getHeaderEditorMode() const { return headerEditorMode; }
+    // "Replace <name>?" while a Save As waits for a second confirm, else empty.
+    const juce::String& getReplaceQuestion() const { return replaceQuestion; }
+    bool isDeleteArmed() const { return deleteConfirmPending; }
+    bool isSavedFlashShown() const { return savedFlash; }
+    bool isInfoShown() const { return infoShown; }
+    bool isInfoEditMode() const { return infoEditMode; }
+    bool isInfoReadOnly() const { return infoReadOnly; }
+    const juce::String& getInfoAuthor() const { return infoAuthor; }
+    const juce::String& getInfoDescription() const { return infoDescription; }
+    const juce::String& getProvenanceText() const { return provenanceText; }
+    juce::TextEditor* getAuthorEditor() const { return authorEditor.get(); }
+    juce::TextEditor* getDescriptionEditor() const { return descriptionEditor.get(); }
+    juce::Viewport* getDescriptionViewport() const { return descriptionViewport.get(); }
+
+    // The warning for an item saved by the full product.
+    static const char* const provenanceWarning;
 
 private:
     friend class ClickOutsideDetector;
@@ -174,6 +212,34 @@ private:
     // Loads the selected item; keeps the browser open only with KEEP OPEN on.
     void openSelectedItem();
     void pruneStaleFavorites();
+
+    // The action buttons (their clicks) and their helpers.
+    void wireActionButtons();
+    void openClicked();
+    void saveClicked();
+    void renameClicked();
+    void newFolderClicked();
+    void deleteClicked();
+    void favoriteClicked();
+    void randomizeClicked();
+    // The last non-empty column path, or empty.
+    juce::String deepestSelectedFolder() const;
+    // 3, 2, 1 or 0 by the deepest non-empty column path.
+    int selectionDepth() const;
+    bool isFactoryEntry(const juce::String& name, const juce::String& folder) const;
+    juce::String selectedFavoriteKey() const;
+
+    // The name editor's writes.
+    void commitSaveAs(const juce::String& name, const juce::String& targetFolder);
+    void commitNewFolder(const juce::String& name, const juce::String& targetFolder, int column);
+    void commitRenameItem(const juce::String& name, const juce::String& oldName,
+                          const juce::String& oldFolder, int column);
+    void commitRenameFolder(const juce::String& name, int column);
+    // A refused name: the editor stays with its text selected.
+    void keepHeaderEditorForCorrection();
+
+    // The info panel's pen.
+    void infoEditClicked();
     void stopListeningOutside();
 
     // Keyboard navigation.
@@ -228,8 +294,13 @@ private:
     std::unique_ptr<juce::TextEditor> authorEditor;
     std::unique_ptr<juce::TextEditor> descriptionEditor;
     std::unique_ptr<juce::Viewport> descriptionViewport;
-    std::unique_ptr<juce::Component> descriptionContent;
+    std::unique_ptr<DescriptionContent> descriptionContent;
     InfoEditButton infoEditButton;
+    // The item an info edit belongs to, fixed when editing starts.
+    juce::String infoEditName;
+    juce::String infoEditFolder;
+    juce::String replaceQuestion;
+    juce::String replaceConfirmName;
     int activeColumn = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(UnifiedBrowserOverlay)

@@ -59,7 +59,6 @@ void UnifiedBrowserOverlay::resized()
     {
         descriptionViewport->setBounds(descriptionArea);
         if (descriptionContent != nullptr)
-            descriptionContent->setSize(descriptionViewport->getMaximumVisibleWidth(),
-                                        descriptionContent->getHeight());
+            descriptionContent->recalcHeight();
     }
 }

@@ -67,11 +67,22 @@ void UnifiedBrowserOverlay::paintHeader(juce::Graphics& g, const BrowserLayout& 
         g.fillRoundedRectangle(headerEditor->getBounds().toFloat(), 6.0f);
     }
 
-    g.setFont(Fonts::fontTitle(*this));
     g.setColour(findSchemeColour(*this, SchemeColourId::accent));
-    g.drawText(dataSource->getTypeName(),
-               juce::Rectangle<int>(12, 0, keepOpenToggle.getX() - 12, layout.headerHeight),
-               juce::Justification::centredLeft, true);
+    if (replaceQuestion.isNotEmpty() && headerEditor != nullptr)
+    {
+        // The overwrite question stands where the title was, left of the name editor.
+        g.setFont(Fonts::fontBody(*this));
+        g.drawText(replaceQuestion,
+                   juce::Rectangle<int>(12, 0, headerEditor->getX() - 20, layout.headerHeight),
+                   juce::Justification::centredLeft, true);
+    }
+    else
+    {
+        g.setFont(Fonts::fontTitle(*this));
+        g.drawText(dataSource->getTypeName(),
+                   juce::Rectangle<int>(12, 0, keepOpenToggle.getX() - 12, layout.headerHeight),
+                   juce::Justification::centredLeft, true);
+    }
 
     const auto close = closeButton.getBounds().toFloat();
     const float s = 0.65f * close.getHeight() / BrowserIcons::boxUnits;

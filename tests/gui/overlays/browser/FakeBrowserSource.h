@@ -43,6 +43,7 @@ public:
         currentCategory = folder;
         return true;
     }
+    bool canSaveCurrentItemInPlace() const override { return false; }
     bool saveItem() override { return false; }
     bool saveItemAs(const juce::String&, const juce::String&) override { return false; }
     bool deleteItem(const juce::String&, const juce::String&) override { return false; }
@@ -62,6 +63,7 @@ public:
         return false;
     }
     void setCurrentItemMetadata(const juce::String&, const juce::String&) override {}
+    ItemMetadata getCurrentItemMetadata() const override { return {}; }
 
     FavoritesStore favorites;
 };
