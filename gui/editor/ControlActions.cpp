@@ -6,7 +6,7 @@ namespace
 {
 // Values within this of zero count as zero when the bender decides between reset and
 // randomise.
-constexpr float benderZeroTolerance = 0.01f;
+constexpr double benderZeroTolerance = 0.01;
 constexpr std::uint8_t auditionVelocity = 100;
 } // namespace
 
@@ -70,9 +70,7 @@ void KorvelZQRMivoEditor::runBenderAction()
 {
     bool reset = false;
     for (auto& knob : benderKnobs)
-        // Compared as the parameter's 32-bit value: a knob snapped to 0.01 holds
-        // 0.010000000000000009 in double, which would count as away from zero.
-        if (knob != nullptr && std::abs(static_cast<float>(knob->getValue())) > benderZeroTolerance)
+        if (knob != nullptr && std::abs(knob->getValue()) > benderZeroTolerance)
         {
             reset = true;
             break;

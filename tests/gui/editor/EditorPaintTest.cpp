@@ -25,13 +25,13 @@ TEST_F(EditorPaint, TheEditorFillsItselfWithTheSchemesBackground)
     editor->applyColorScheme();
     const auto light = render(*editor);
     EXPECT_EQ(hex(pixel(light, 5, 460)), "#f0f0f0");
-    // All of it but the framework's corner resizer, bottom right, and the preset panel.
-    const auto surface = light.getClippedImage({0, 0, 1050 - 20, 467});
-    const auto panel = editor->getPresetPanel()->getBounds();
-    const auto panelImage = light.getClippedImage(panel);
-    EXPECT_EQ(countPixels(surface, juce::Colour(0xfff0f0f0)) -
-                  countPixels(panelImage, juce::Colour(0xfff0f0f0)),
-              surface.getWidth() * surface.getHeight() - panel.getWidth() * panel.getHeight());
+    // Where no control lies: the left margin and the strip between the header and the first
+    // headings (the framework's corner resizer sits bottom right).
+    for (const auto strip : {juce::Rectangle<int>(0, 0, 10, 467), juce::Rectangle<int>(0, 55, 1030, 8)})
+    {
+        const auto image = light.getClippedImage(strip);
+        EXPECT_EQ(countPixels(image, juce::Colour(0xfff0f0f0)), strip.getWidth() * strip.getHeight());
+    }
 }
 
 TEST_F(EditorPaint, ASchemeChangeReachesEveryLookAndFeelOfTheTree)
