@@ -100,44 +100,48 @@ for _ in $(seq 1 300); do
 done
 [ -n "$window" ] || fail "no window of 1058x501 named \"$client\" appeared"
 
-# The editor takes the keyboard focus 1.2 s after it opens; space then starts the clock.
+# Without a window manager nothing gives the window's content the keyboard focus: a click
+# on an empty spot of the editor (between the rows of knobs) hands it to the editor, and
+# space then starts the clock.
 sleep 2
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-xdotool key --window "$window" space 2>/dev/null
+xdotool mousemove --window "$window" $((560 + editor_x)) $((270 + editor_y)) click 1
+sleep 0.3
 xdotool key space
 sleep 0.5
 
-pixel_at() { # window-relative x y -> #rrggbb
-    import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1 | tr 'A-F' 'a-f'
-}
+# One capture per frame; every pixel looked at is read from it in one go.
+format="%[hex:p{$(($(echo $led_hh | cut -d' ' -f1) + editor_x)),$(($(echo $led_hh | cut -d' ' -f2) + editor_y))}]"
+if [ "$monitor" = off ]; then
+    for dot in $dots; do
+        format="$format %[hex:p{$((${dot%,*} + editor_x)),$((${dot#*,} + editor_y))}]"
+    done
+fi
+expected_background=$(echo "$background" | tr -d '#' | tr 'a-f' 'A-F')
 
 lit=0
 dark=0
-set -- $led_hh
-led_x=$(($1 + editor_x))
-led_y=$(($2 + editor_y))
+shot="$home/frame.png"
 for frame in $(seq 1 "$frames"); do
-    if [ "$monitor" = off ]; then
-        shot="$home/frame.png"
-        import -window "$window" -depth 8 "$shot" 2>/dev/null || fail "could not capture frame $frame"
-        for dot in $dots; do
-            x=$((${dot%,*} + editor_x))
-            y=$((${dot#*,} + editor_y))
-            colour=$(convert "$shot" -crop "1x1+$x+$y" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1 |
-                tr 'A-F' 'a-f')
-            [ "$colour" = "$background" ] ||
-                fail "frame $frame: the activity dot at $dot shows $colour with the beat monitor off"
-        done
-    fi
-    colour=$(pixel_at "$led_x" "$led_y")
-    if [ "$colour" = "$background" ]; then
+    import -window "$window" -depth 8 "$shot" 2>/dev/null || fail "could not capture frame $frame"
+    set -- $(convert "$shot" -format "$format" info:)
+    if [ "$1" = "$expected_background" ]; then
         dark=$((dark + 1))
     else
         lit=$((lit + 1))
     fi
+    shift
+    index=0
+    for colour in "$@"; do
+        index=$((index + 1))
+        [ "$colour" = "$expected_background" ] ||
+            fail "frame $frame: activity dot $index ($(echo $dots | cut -d' ' -f$index)) shows #$colour with the beat monitor off"
+    done
 done
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended while it was watched"
+
+kill -INT "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=""
 
 echo "hi-hat LED lit in $lit and dark in $dark of $frames frames (beat monitor $monitor)"
 [ "$lit" -gt 0 ] || fail "the hi-hat LED never lit: did the clock start?"
