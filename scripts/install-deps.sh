@@ -13,7 +13,7 @@ packages=(
     libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev
 )
 if [ "$profile" = tests ]; then
-    packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth jackd2 clang-22 libclang-rt-22-dev python3 clang-format)
+    packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth jackd2 clang-22 libclang-rt-22-dev python3 clang-format xdotool imagemagick)
 fi
 
 missing=()

@@ -98,8 +98,6 @@ void EditorShowsAFullRingOfEveryKind(benchmark::State& state)
         bench.editor->timerCallback();
     }
     state.counters["records"] = KorvelZQRMivoProcessor::activityCapacity - 1;
-    state.counters["frame_share"] = benchmark::Counter(
-        double(state.iterations()) * 0.016, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(EditorShowsAFullRingOfEveryKind)->Unit(benchmark::kMicrosecond);
 } // namespace

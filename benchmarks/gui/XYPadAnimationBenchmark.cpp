@@ -1,4 +1,4 @@
-// The pad animation's share of a 16 ms frame: its tick with nothing to do (it runs every
+// The pad animation's work per 16 ms frame: its tick with nothing to do (it runs every
 // frame for the editor's life), its tick with both rings full (24 pulses, 48 ripples), and
 // its paint with both rings full at the default pad size and at the largest window's.
 #include "gui/look/MivoLookAndFeel.h"
@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr double padBenchFrameSeconds = 0.016;
-
 class PadBenchParameters : public juce::AudioProcessor
 {
 public:
@@ -64,21 +62,11 @@ struct PadBench
     XYPadAnimation layer{parameters.state};
 };
 
-// Time per iteration as a share of one 16 ms frame: an inverted rate divides the elapsed
-// time by the counter.
-void reportFrameShare(benchmark::State& state)
-{
-    state.counters["frame_share"] =
-        benchmark::Counter(double(state.iterations()) * padBenchFrameSeconds,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void PadAnimationIdleTick(benchmark::State& state)
 {
     PadBench bench(174);
     for (auto _ : state)
         bench.layer.timerCallback();
-    reportFrameShare(state);
 }
 BENCHMARK(PadAnimationIdleTick)->Unit(benchmark::kNanosecond);
 
@@ -97,7 +85,6 @@ void PadAnimationTickWith72Entries(benchmark::State& state)
         }
         bench.layer.timerCallback();
     }
-    reportFrameShare(state);
 }
 BENCHMARK(PadAnimationTickWith72Entries)->Unit(benchmark::kNanosecond);
 
@@ -114,7 +101,6 @@ void PadAnimationPaintWith72Entries(benchmark::State& state)
         bench.layer.paintEntireComponent(g, false);
         benchmark::DoNotOptimize(image.getPixelAt(side / 2, side / 2));
     }
-    reportFrameShare(state);
 }
 BENCHMARK(PadAnimationPaintWith72Entries)->Arg(174)->Arg(342)->Unit(benchmark::kMicrosecond);
 } // namespace

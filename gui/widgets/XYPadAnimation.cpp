@@ -165,13 +165,10 @@ void XYPadAnimation::paint(juce::Graphics& g)
     }
     g.reduceClipRegion(clipShape);
 
-    // The inner ring of a ripple that has barely started would have a negative radius: it
-    // is left out rather than drawn mirrored.
+    // While a ripple is younger than its ring offset its inner ring's radius is negative; the
+    // framework then traces the circle of the same size, which lies inside the main ring.
     const auto circle = [&g](float x, float y, float radius, float lineWidth)
-    {
-        if (radius > 0.0f)
-            g.drawEllipse(x - radius, y - radius, 2.0f * radius, 2.0f * radius, lineWidth);
-    };
+    { g.drawEllipse(x - radius, y - radius, 2.0f * radius, 2.0f * radius, lineWidth); };
 
     for (const auto& ripple : ripples)
     {

@@ -307,7 +307,10 @@ TEST_F(PadAnimation, SwitchedOffOrWithoutAreaItTakesNothingNewButFinishesWhatRun
 
 TEST_F(PadAnimation, SpawningAndTickingAllocateNothing)
 {
-    layer.triggerNotePulse(0, 0.0, 100);
+    // The framework names each colour id in its string pool on the first lookup, once per
+    // process; every colour the layer reads is looked up once before counting.
+    for (int voice = 0; voice < 3; ++voice)
+        layer.triggerNotePulse(voice, 0.0, 100);
     layer.triggerUserRipple(10.0f, 10.0f);
     tick(layer);
 
@@ -338,10 +341,17 @@ TEST_F(PadAnimation, PaintsRipplesUnderPulsesInsideThePadShape)
     EXPECT_EQ(hex(pixel(image, 170, 170)), hex(dark.background));
     saveToGallery(image, "pad-animation-pulse-bd");
 
+    // The renderer lends the layer a look-and-feel only while it draws; colours are read
+    // when an entry starts, so the fixture's goes back first.
+    layer.setLookAndFeel(&look);
     layer.triggerUserRipple(120.0f, 120.0f);
     tick(layer, 8);
     image = snapshot::renderWidget(layer, dark);
     EXPECT_EQ(hex(pixel(image, 14, 43)), hex(dark.background)) << "the pulse has gone";
+    // The touch's first ripple, 8 ticks on: radius 2.88 + 16, its main ring in Accent.
+    const auto touch = pixel(image, 120 + 19, 120);
+    EXPECT_GT(touch.getBlue(), dark.background.getBlue() + 20) << hex(touch);
+    EXPECT_GT(touch.getBlue(), touch.getGreen()) << hex(touch);
     saveToGallery(image, "pad-animation-ripples");
 }
 
