@@ -88,9 +88,7 @@ KorvelZQRMivoEditor::KorvelZQRMivoEditor(KorvelZQRMivoProcessor& p)
 
     createPresetPanel();
     createLEDIndicators();
-    // The settings overlay switches the layer later, together with the stored setting.
-    if (xyPad != nullptr)
-        xyPad->getAnimation().setAnimationEnabled(processor.xyMapAnimation.load());
+    // Also hands the XY pad's animation layer its stored on/off setting.
     createSettingsOverlay();
     installUpdateCheck();
 
