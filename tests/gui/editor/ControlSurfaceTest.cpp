@@ -1,5 +1,9 @@
 #include "core/bindings/parameters/ParameterIds.h"
 #include "gui/look/Fonts.h"
+#include "gui/overlays/AboutOverlay.h"
+#include "gui/overlays/TutorialOverlay.h"
+#include "gui/overlays/browser/UnifiedBrowserOverlay.h"
+#include "gui/overlays/settings/SettingsOverlay.h"
 #include "gui/widgets/PresetPanel.h"
 #include "tests/gui/support/GuiTestBed.h"
 
@@ -384,8 +388,13 @@ TEST_F(ControlSurface, GesturesOfKnobsAndDisplays)
 TEST_F(ControlSurface, NoControlTakesTheKeyboardFocus)
 {
     auto editor = openEditor();
+    // The overlays and cards take the keys while they are open (Escape closes them).
+    const std::set<const juce::Component*> overlays{editor->getSettingsOverlay(), editor->getBrowserOverlay(),
+                                                    editor->getAboutOverlay(), editor->getTutorialOverlay()};
     std::function<void(juce::Component&)> check = [&](juce::Component& component)
     {
+        if (overlays.count(&component) != 0)
+            return;
         EXPECT_FALSE(component.getWantsKeyboardFocus())
             << component.getName() << " " << typeid(component).name();
         for (auto* child : component.getChildren())

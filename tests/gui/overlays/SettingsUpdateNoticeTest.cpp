@@ -22,15 +22,12 @@ protected:
                                               {manifest, juce::Time::currentTimeMillis(), {}});
     }
 
-    // The settings button as the control surface puts it under the editor's root.
+    // The control surface's settings button, its badge as the check decides now.
     SettingsButton& addSettingsButton()
     {
-        editor->getGuiRoot().addAndMakeVisible(settingsButton);
         editor->refreshSettingsBadge();
-        return settingsButton;
+        return *editor->settingsButton;
     }
-
-    SettingsButton settingsButton;
 };
 
 // An editor on a manifest served over loopback, its update check's start delay run at once.
@@ -126,7 +123,7 @@ TEST_F(SettingsUpdateNotice, LinksOpenTheManualAndTheFullProductPage)
 TEST_F(SettingsUpdateOverLoopback, AFetchedOfferShowsTheBadgeAndTheNotice)
 {
     serve("https://korvelaudio.com/downloads/zqr-mivo-1.2");
-    EXPECT_TRUE(settingsButton.isShowingDownloadIcon());
+    EXPECT_TRUE(editor->settingsButton->isShowingDownloadIcon());
     editor->setSettingsOpen(true);
     EXPECT_TRUE(overlay().getUpdateNotice().isVisible());
 }
@@ -136,7 +133,7 @@ TEST_F(SettingsUpdateOverLoopback, AnOfferNotFitForTheBrowserShowsNothing)
     for (const auto* url : {"file:///bin/sh", "https://h/\\\"$(id)\\\""})
     {
         serve(url);
-        EXPECT_FALSE(settingsButton.isShowingDownloadIcon()) << url;
+        EXPECT_FALSE(editor->settingsButton->isShowingDownloadIcon()) << url;
         editor->setSettingsOpen(true);
         EXPECT_FALSE(overlay().getUpdateNotice().isVisible()) << url;
         overlay().mouseDown(mouseEvent(overlay().getUpdateNotice(), {5.0f, 5.0f}));
