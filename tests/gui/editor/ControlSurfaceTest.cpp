@@ -1,5 +1,6 @@
 #include "core/bindings/parameters/ParameterIds.h"
 #include "gui/look/Fonts.h"
+#include "gui/overlays/browser/UnifiedBrowserOverlay.h"
 #include "gui/widgets/PresetPanel.h"
 #include "tests/gui/support/GuiTestBed.h"
 
@@ -384,10 +385,16 @@ TEST_F(ControlSurface, GesturesOfKnobsAndDisplays)
 TEST_F(ControlSurface, NoControlTakesTheKeyboardFocus)
 {
     auto editor = openEditor();
+    // The browser is the one exception: it takes the keys while it is open (Escape, the
+    // arrows), though nothing inside it does.
+    const juce::Component* browser = editor->getBrowserOverlay();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->getWantsKeyboardFocus());
     std::function<void(juce::Component&)> check = [&](juce::Component& component)
     {
-        EXPECT_FALSE(component.getWantsKeyboardFocus())
-            << component.getName() << " " << typeid(component).name();
+        if (&component != browser)
+            EXPECT_FALSE(component.getWantsKeyboardFocus())
+                << component.getName() << " " << typeid(component).name();
         for (auto* child : component.getChildren())
             check(*child);
     };

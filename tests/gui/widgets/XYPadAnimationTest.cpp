@@ -307,7 +307,10 @@ TEST_F(PadAnimation, SwitchedOffOrWithoutAreaItTakesNothingNewButFinishesWhatRun
 
 TEST_F(PadAnimation, SpawningAndTickingAllocateNothing)
 {
-    layer.triggerNotePulse(0, 0.0, 100);
+    // The framework names each colour id in its string pool on the first lookup, once per
+    // process; every colour the layer reads is looked up once before counting.
+    for (int voice = 0; voice < 3; ++voice)
+        layer.triggerNotePulse(voice, 0.0, 100);
     layer.triggerUserRipple(10.0f, 10.0f);
     tick(layer);
 
