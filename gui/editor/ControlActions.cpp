@@ -45,12 +45,6 @@ void KorvelZQRMivoEditor::toggleSettings(bool open)
         settingsMask->toFront(false);
 }
 
-void KorvelZQRMivoEditor::toggleKitBrowser()
-{
-    // The browser overlay opens on the kit-mapping source here; without it there is nothing
-    // to show.
-}
-
 void KorvelZQRMivoEditor::stateRestored()
 {
     // An open settings overlay refreshes its rows here.

@@ -14,7 +14,8 @@ void KorvelZQRMivoEditor::toggleKitMappingBrowser()
 }
 
 // The other source's control switches an open browser in place: backdrop and mask stay and
-// the browser is not closed in between.
+// the browser is not closed in between, so its onClose never runs and the drum icon's light
+// has to follow the source here.
 void KorvelZQRMivoEditor::toggleBrowserWith(FileMenuDataSource* source)
 {
     if (browserOverlay == nullptr || source == nullptr)
@@ -30,10 +31,19 @@ void KorvelZQRMivoEditor::toggleBrowserWith(FileMenuDataSource* source)
     browserMask->setVisible(true);
     browserMask->toFront(true);
     browserOverlay->showWithDataSource(source);
+    setDrumIconActive(source == midiMappingMenuAdapter.get());
 }
 
 void KorvelZQRMivoEditor::browserClosed()
 {
     browserBackdrop->setVisible(false);
     browserMask->setVisible(false);
+    setDrumIconActive(false);
+}
+
+void KorvelZQRMivoEditor::setDrumIconActive(bool active)
+{
+    // The button repaints on every call; only a change is worth a repaint.
+    if (drumIconButton != nullptr && drumIconButton->isActive() != active)
+        drumIconButton->setActive(active);
 }
