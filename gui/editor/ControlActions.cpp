@@ -63,12 +63,6 @@ void KorvelZQRMivoEditor::toggleSettings(bool open)
     }
 }
 
-void KorvelZQRMivoEditor::toggleKitBrowser()
-{
-    // The browser overlay opens on the kit-mapping source here; without it there is nothing
-    // to show.
-}
-
 void KorvelZQRMivoEditor::stateRestored()
 {
     if (settingsOverlay != nullptr && settingsOverlay->isVisible())

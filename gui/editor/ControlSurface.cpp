@@ -118,7 +118,7 @@ void KorvelZQRMivoEditor::createLEDIndicators()
     titleLabel = makeLabel("Korvel ZQR Mivo", findSchemeColour(*this, SchemeColourId::accent), "title");
 
     drumIconButton = std::make_unique<DrumIconButton>();
-    drumIconButton->onClick = [this] { toggleKitBrowser(); };
+    drumIconButton->onClick = [this] { toggleKitMappingBrowser(); };
     guiRoot.addAndMakeVisible(*drumIconButton);
 
     for (std::size_t n = 0; n < columnHeaderLabels.size(); ++n)

@@ -132,7 +132,8 @@ public:
     BipolarKnobLookAndFeel& getBipolarKnobLookAndFeel() { return bipolarKnobLookAndFeel; }
 
     // Open the browser on the presets or the kit mappings, switch an open browser to them in
-    // place, or close it when it already shows them (the preset name and the drum icon).
+    // place, or close it when it already shows them (the preset name and the drum icon). The
+    // drum icon is lit exactly while the browser shows the kit mappings.
     void togglePresetBrowser();
     void toggleKitMappingBrowser();
 
@@ -245,6 +246,7 @@ private:
     void createBrowserLayers();
     void toggleBrowserWith(FileMenuDataSource* source);
     void browserClosed();
+    void setDrumIconActive(bool active);
     void createMenuAdapters();
     // Sets every control's bounds from the grid for a root of that size, then the fonts.
     void layoutAllControls(juce::Rectangle<int> area);
@@ -288,7 +290,6 @@ private:
     void toggleTransport(bool requestedPlaying);
     bool isClockPlaying() const;
     void toggleSettings(bool open);
-    void toggleKitBrowser();
     void runBenderAction();
     void stateRestored();
     void recolourVoiceDisplays(int voice, juce::Colour colour);

@@ -388,15 +388,21 @@ TEST_F(ControlSurface, GesturesOfKnobsAndDisplays)
 TEST_F(ControlSurface, NoControlTakesTheKeyboardFocus)
 {
     auto editor = openEditor();
-    // The overlays and cards take the keys while they are open (Escape closes them).
-    const std::set<const juce::Component*> overlays{editor->getSettingsOverlay(), editor->getBrowserOverlay(),
-                                                    editor->getAboutOverlay(), editor->getTutorialOverlay()};
+    // The browser takes the keys while it is open (Escape, the arrows), though nothing inside
+    // it does; the settings overlay (its dropdowns are reached by Tab) and the two cards take
+    // them too while they are open.
+    const juce::Component* browser = editor->getBrowserOverlay();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->getWantsKeyboardFocus());
+    const std::set<const juce::Component*> overlays{editor->getSettingsOverlay(), editor->getAboutOverlay(),
+                                                    editor->getTutorialOverlay()};
     std::function<void(juce::Component&)> check = [&](juce::Component& component)
     {
         if (overlays.count(&component) != 0)
             return;
-        EXPECT_FALSE(component.getWantsKeyboardFocus())
-            << component.getName() << " " << typeid(component).name();
+        if (&component != browser)
+            EXPECT_FALSE(component.getWantsKeyboardFocus())
+                << component.getName() << " " << typeid(component).name();
         for (auto* child : component.getChildren())
             check(*child);
     };
