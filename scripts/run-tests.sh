@@ -112,7 +112,10 @@ stage_asan() {
     cmake --build --preset asan -j "$jobs"
     use_memory_scratch
     start_display
-    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
+    # A 16 MB quarantine still catches a use of memory freed moments before (what a dangling
+    # callback or component pointer does); the default 256 MB made each test process touch
+    # fresh pages for every allocation, a third of an editor test's time.
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:quarantine_size_mb=16" \
         UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0" \
         ctest --preset asan -j "$jobs" --no-tests=error

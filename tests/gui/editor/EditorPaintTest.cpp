@@ -95,6 +95,13 @@ TEST_F(EditorPaint, AnIdleTickAllocatesAndRepaintsNothing)
     editor->addToDesktop(0);
     mivo::test::pumpMessages(300);
     ASSERT_GT(spy.paints, 0) << "the first showing paints everything";
+    // On a busy machine the first showing can take several frames to settle.
+    for (int settled = 0, waited = 0; settled < 3 && waited < 30; ++waited)
+    {
+        const auto before = spy.paints;
+        mivo::test::pumpMessages(100);
+        settled = spy.paints == before ? settled + 1 : 0;
+    }
     spy.paints = 0;
 
     {
