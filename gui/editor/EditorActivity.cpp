@@ -1,6 +1,7 @@
 // The editor's 16 ms tick: the linear-drumming levels, the drain of the activity feed into
 // the lights, the pad and the matrix, and the chaos heading.
 #include "gui/editor/KorvelZQRMivoEditor.h"
+#include "gui/platform/MinimisedWindow.h"
 
 #include "gui/look/SchemeColourId.h"
 #include "gui/look/SchemeColours.h"
@@ -53,7 +54,7 @@ bool KorvelZQRMivoEditor::isShownToUser() const
             return false;
     }
     if (const auto* peer = getPeer())
-        return !peer->isMinimised();
+        return !isWindowMinimised(*peer);
     return true;
 }
 
