@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the standalone application on JACK's dummy back end with the factory preset "Basic
 # Beat" (hi-hat on every beat), starts its clock with the space key and looks at the window
-# 60 times. With the beat monitor on, the hi-hat's pattern LED must be lit in some frames and
+# at least 60 times (up to 240 on a slow machine, until the LED was seen lit and dark). With the beat monitor on, the hi-hat's pattern LED must be lit in some frames and
 # dark in others. With "beat_monitor" 0 in the program's settings file, every activity dot
 # must keep the Background colour in every frame.
 # Usage: standalone_lights_on_jack.sh APP on|off
@@ -12,6 +12,7 @@ client="Korvel ZQR Mivo"
 rate=48000
 period=1024
 frames=60
+most_frames=240
 
 # Editor coordinates at the default size; the framework's border and title bar put the
 # editor at (4, 30) in the window.
@@ -100,10 +101,23 @@ for _ in $(seq 1 300); do
 done
 [ -n "$window" ] || fail "no window of 1058x501 named \"$client\" appeared"
 
+# The editor must have painted before it is clicked: on a busy machine the first showing
+# takes seconds.
+painted=""
+for _ in $(seq 1 300); do
+    if import -window "$window" -depth 8 "$home/first.png" 2>/dev/null; then
+        painted=$(convert "$home/first.png" -format "%[hex:p{$((5 + editor_x)),$((460 + editor_y))}]" info:)
+        [ "#$painted" = "$background" ] && break
+    fi
+    kill -0 "$app_pid" 2>/dev/null || fail "the application ended early"
+    sleep 0.1
+done
+[ "#$painted" = "$background" ] || fail "the editor never painted its background (last seen #$painted)"
+
 # Without a window manager nothing gives the window's content the keyboard focus: a click
 # on an empty spot of the editor (between the rows of knobs) hands it to the editor, and
 # space then starts the clock.
-sleep 2
+sleep 0.5
 xdotool mousemove --window "$window" $((560 + editor_x)) $((270 + editor_y)) click 1
 sleep 0.3
 xdotool key space
@@ -120,8 +134,13 @@ expected_background=$(echo "$background" | tr -d '#' | tr 'a-f' 'A-F')
 
 lit=0
 dark=0
+seen=0
 shot="$home/frame.png"
-for frame in $(seq 1 "$frames"); do
+for frame in $(seq 1 "$most_frames"); do
+    if [ "$frame" -gt "$frames" ] && [ "$lit" -gt 0 ] && { [ "$monitor" = off ] || [ "$dark" -gt 0 ]; }; then
+        break
+    fi
+    seen=$frame
     import -window "$window" -depth 8 "$shot" 2>/dev/null || fail "could not capture frame $frame"
     set -- $(convert "$shot" -format "$format" info:)
     if [ "$1" = "$expected_background" ]; then
@@ -143,6 +162,6 @@ kill -INT "$app_pid"
 wait "$app_pid" 2>/dev/null
 app_pid=""
 
-echo "hi-hat LED lit in $lit and dark in $dark of $frames frames (beat monitor $monitor)"
+echo "hi-hat LED lit in $lit and dark in $dark of $seen frames (beat monitor $monitor)"
 [ "$lit" -gt 0 ] || fail "the hi-hat LED never lit: did the clock start?"
 [ "$dark" -gt 0 ] || fail "the hi-hat LED never went dark"
