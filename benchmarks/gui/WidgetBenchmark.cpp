@@ -14,6 +14,7 @@
 #include "gui/widgets/VBRandomResetButton.h"
 #include "gui/widgets/XYPadComponent.h"
 #include "plugin/processor/PluginProcessor.h"
+#include "tools/offline/ParameterHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,33 +23,6 @@
 
 namespace
 {
-class Parameters : public juce::AudioProcessor
-{
-public:
-    Parameters()
-        : state(*this, nullptr, "KorvelZQRMivo", KorvelZQRMivoProcessor::createParameterLayout())
-    {
-    }
-    const juce::String getName() const override { return "Bench"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
-};
-
 class SteppedClock : public MillisecondClock::Source
 {
 public:
@@ -149,9 +123,9 @@ BENCHMARK(PaintNoteDisplay)->Unit(benchmark::kMicrosecond);
 void PaintXYPad(benchmark::State& state)
 {
     Look l;
-    Parameters parameters;
-    XYPadComponent pad(*parameters.state.getParameter("topographic_x"),
-                       *parameters.state.getParameter("topographic_y"), parameters.state);
+    mivo::offline::ParameterHost parameters;
+    XYPadComponent pad(*parameters.apvts.getParameter("topographic_x"),
+                       *parameters.apvts.getParameter("topographic_y"), parameters.apvts);
     pad.setInset(9.6f);
     paintLoop(state, pad, l.look, 174, 174);
 }
@@ -160,8 +134,8 @@ BENCHMARK(PaintXYPad)->Unit(benchmark::kMicrosecond);
 void PaintLinearDrummingMatrix(benchmark::State& state)
 {
     Look l;
-    Parameters parameters;
-    LinearDrummingMatrix matrix(parameters.state, ColorScheme::dark(), {});
+    mivo::offline::ParameterHost parameters;
+    LinearDrummingMatrix matrix(parameters.apvts, ColorScheme::dark(), {});
     matrix.triggerPass(0, 120.0);
     paintLoop(state, matrix, l.look, 166, 174);
 }
@@ -222,10 +196,10 @@ struct LightRound
     SteppedClock clock;
     MillisecondClock::ScopedSource installed{clock};
     Look l;
-    Parameters parameters;
+    mivo::offline::ParameterHost parameters;
     std::array<ActivityDot, 24> dots;
     std::array<PatternLED, 3> leds;
-    LinearDrummingMatrix matrix{parameters.state, ColorScheme::dark(), {}};
+    LinearDrummingMatrix matrix{parameters.apvts, ColorScheme::dark(), {}};
 };
 
 void LightRoundTimers(benchmark::State& state)

@@ -4,38 +4,12 @@
 #include "gui/look/MivoLookAndFeel.h"
 #include "gui/widgets/XYPadAnimation.h"
 #include "plugin/processor/PluginProcessor.h"
+#include "tools/offline/ParameterHost.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-class PadBenchParameters : public juce::AudioProcessor
-{
-public:
-    PadBenchParameters()
-        : state(*this, nullptr, "KorvelZQRMivo", KorvelZQRMivoProcessor::createParameterLayout())
-    {
-    }
-    const juce::String getName() const override { return "PadBench"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
-};
-
 // A layer of the given side in the dark scheme, the base size scaled from the default
 // layout's 9.6 at 174 px.
 struct PadBench
@@ -57,9 +31,9 @@ struct PadBench
             layer.triggerNotePulse(note % 3, double(note) * 0.25, 127);
     }
 
-    PadBenchParameters parameters;
+    mivo::offline::ParameterHost parameters;
     MivoLookAndFeel look;
-    XYPadAnimation layer{parameters.state};
+    XYPadAnimation layer{parameters.apvts};
 };
 
 void PadAnimationIdleTick(benchmark::State& state)

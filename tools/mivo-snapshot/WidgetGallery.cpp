@@ -9,40 +9,12 @@
 #include "gui/widgets/VBRandomResetButton.h"
 #include "gui/widgets/XYPadComponent.h"
 #include "plugin/processor/PluginProcessor.h"
+#include "tools/offline/ParameterHost.h"
 
 namespace mivo::snapshot
 {
 namespace
 {
-// The processor's parameters alone, for the widgets that edit them.
-class GalleryParameters : public juce::AudioProcessor
-{
-public:
-    GalleryParameters()
-        : state(*this, nullptr, "KorvelZQRMivo", KorvelZQRMivoProcessor::createParameterLayout())
-    {
-    }
-
-    const juce::String getName() const override { return "Gallery"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
-};
-
 // Sizes in the default 1050 x 467 layout.
 constexpr int ledWidth = 72, ledHeight = 58;
 constexpr int headerButtonWidth = 72, headerButtonHeight = 44;
@@ -113,9 +85,9 @@ std::vector<GalleryImage> renderWidgetGallery(const ColorScheme& scheme)
                                       false));
     add("bender-pressed", bender);
 
-    GalleryParameters parameters;
-    XYPadComponent pad(*parameters.state.getParameter("topographic_x"),
-                       *parameters.state.getParameter("topographic_y"), parameters.state);
+    mivo::offline::ParameterHost parameters;
+    XYPadComponent pad(*parameters.apvts.getParameter("topographic_x"),
+                       *parameters.apvts.getParameter("topographic_y"), parameters.apvts);
     pad.setBounds(0, 0, padSize, padSize);
     pad.setInset(padInset);
     add("pad-default", pad);
@@ -136,7 +108,7 @@ std::vector<GalleryImage> renderWidgetGallery(const ColorScheme& scheme)
     pad.setLookAndFeel(nullptr);
     add("pad-animation", pad);
 
-    LinearDrummingMatrix matrix(parameters.state, scheme, {});
+    LinearDrummingMatrix matrix(parameters.apvts, scheme, {});
     matrix.setBounds(0, 0, matrixWidth, matrixHeight);
     add("matrix-default", matrix);
     matrix.triggerPass(0, 120.0);
