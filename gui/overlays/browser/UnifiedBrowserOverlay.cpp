@@ -207,12 +207,7 @@ void UnifiedBrowserOverlay::navigateToCurrentItem()
     if (dataSource == nullptr)
         return;
 
-    // An info edit belongs to the item it was started on: stored before the selection moves.
-    exitInfoEditMode();
-    for (auto& path : columnPaths)
-        path = {};
-    selectedItemName = {};
-    selectedItemFolder = {};
+    clearSelectionForRelisting();
 
     const auto rootItems = dataSource->getItemsAt({});
     const auto category = dataSource->getCurrentItemCategory();
@@ -251,6 +246,16 @@ void UnifiedBrowserOverlay::navigateToCurrentItem()
     refreshModifiedMarker();
     updateActionButtonStates();
     updateInfoPanel();
+}
+
+// An info edit belongs to the item it was started on: stored before the selection moves.
+void UnifiedBrowserOverlay::clearSelectionForRelisting()
+{
+    exitInfoEditMode();
+    for (auto& path : columnPaths)
+        path = {};
+    selectedItemName = {};
+    selectedItemFolder = {};
 }
 
 void UnifiedBrowserOverlay::folderSelected(int k, const juce::String& name)

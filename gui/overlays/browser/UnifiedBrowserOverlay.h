@@ -207,6 +207,9 @@ private:
     void itemDeselected();
     void itemDoubleClicked(int column, const juce::String& name, const BrowserColumn::Item& row);
     void emptyClicked();
+    // Before column 0 is listed afresh: stores a pending info edit, then clears every column
+    // path and the selected item.
+    void clearSelectionForRelisting();
     // The folder an item chosen in column k lies in.
     juce::String folderForItemIn(int column, const juce::String& name, const BrowserColumn::Item& row) const;
     // Loads the selected item; keeps the browser open only with KEEP OPEN on.
@@ -222,6 +225,13 @@ private:
     void deleteClicked();
     void favoriteClicked();
     void randomizeClicked();
+    // The column of the deepest folder the user picked that takes new entries, or -1.
+    int deepestWritablePickedColumn() const;
+    // True when this press only armed DELETE; false when it confirms an armed one.
+    bool armDeleteOnFirstPress();
+    // After a delete or rename: the source lists afresh and the view (the favourites or the
+    // columns up to column, selecting selectName there) follows.
+    void relistAfterChange(int column, const juce::String& selectName);
     // The last non-empty column path, or empty.
     juce::String deepestSelectedFolder() const;
     // 3, 2, 1 or 0 by the deepest non-empty column path.

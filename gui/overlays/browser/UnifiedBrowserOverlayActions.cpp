@@ -128,30 +128,27 @@ void UnifiedBrowserOverlay::saveClicked()
     repaint();
 }
 
+// Save As and New Folder aim at the deepest folder the user picked that is not factory
+// content; with none they aim at the top level.
+int UnifiedBrowserOverlay::deepestWritablePickedColumn() const
+{
+    if (!userPickedFolder)
+        return -1;
+    for (int k = columnCount - 1; k >= 0; --k)
+        if (const auto& path = columnPaths[(size_t)k]; path.isNotEmpty() && !actionsIsFactoryPath(path))
+            return k;
+    return -1;
+}
+
 void UnifiedBrowserOverlay::onSaveAsClicked()
 {
     if (dataSource == nullptr)
         return;
 
-    juce::String target;
-    int column = 0;
-    if (userPickedFolder)
-    {
-        const std::pair<int, int> candidates[] = {{2, 2}, {1, 2}, {0, 1}};
-        for (const auto& [pathIndex, targetColumn] : candidates)
-        {
-            const auto& path = columnPaths[(size_t)pathIndex];
-            if (path.isNotEmpty() && !actionsIsFactoryPath(path))
-            {
-                target = path;
-                column = targetColumn;
-                break;
-            }
-        }
-    }
-
+    const int picked = deepestWritablePickedColumn();
+    const auto target = picked < 0 ? juce::String() : columnPaths[(size_t)picked];
     showHeaderEditor(headerSaveAs, target.isEmpty() ? "Save to root..." : "Save to " + target + "...", target,
-                     column, {}, {});
+                     picked < 0 ? 0 : juce::jmin(picked + 1, columnCount - 1), {}, {});
 }
 
 void UnifiedBrowserOverlay::newFolderClicked()
@@ -159,30 +156,14 @@ void UnifiedBrowserOverlay::newFolderClicked()
     if (dataSource == nullptr)
         return;
 
-    juce::String target;
-    int column = 0;
-    if (userPickedFolder)
-    {
-        const auto usable = [](const juce::String& path)
-        { return path.isNotEmpty() && !actionsIsFactoryPath(path); };
-        // No folder below the third level.
-        if (usable(columnPaths[2]))
-            return;
-        if (usable(columnPaths[1]))
-        {
-            target = columnPaths[1];
-            column = 2;
-        }
-        else if (usable(columnPaths[0]))
-        {
-            target = columnPaths[0];
-            column = 1;
-        }
-    }
-
+    const int picked = deepestWritablePickedColumn();
+    // No folder below the third level.
+    if (picked == columnCount - 1)
+        return;
+    const auto target = picked < 0 ? juce::String() : columnPaths[(size_t)picked];
     showHeaderEditor(headerNewFolder,
                      target.isEmpty() ? "New folder in root..." : "New folder in " + target + "...", target,
-                     column, {}, {});
+                     picked + 1, {}, {});
 }
 
 void UnifiedBrowserOverlay::renameClicked()
@@ -215,6 +196,30 @@ void UnifiedBrowserOverlay::renameClicked()
     }
 }
 
+// The first press arms DELETE (drawn in its warning colour); only the next press deletes.
+bool UnifiedBrowserOverlay::armDeleteOnFirstPress()
+{
+    if (deleteConfirmPending)
+    {
+        deleteConfirmPending = false;
+        return false;
+    }
+    deleteConfirmPending = true;
+    repaint();
+    return true;
+}
+
+void UnifiedBrowserOverlay::relistAfterChange(int column, const juce::String& selectName)
+{
+    dataSource->rescan();
+    if (favouritesView)
+        showFavoritesView();
+    else
+        refreshColumnInPlace(column, selectName);
+    updateActionButtonStates();
+    updateInfoPanel();
+}
+
 void UnifiedBrowserOverlay::deleteClicked()
 {
     hideHeaderEditor();
@@ -223,15 +228,8 @@ void UnifiedBrowserOverlay::deleteClicked()
 
     if (selectedItemName.isNotEmpty())
     {
-        if (isFactoryEntry(selectedItemName, selectedItemFolder))
+        if (isFactoryEntry(selectedItemName, selectedItemFolder) || armDeleteOnFirstPress())
             return;
-        if (!deleteConfirmPending)
-        {
-            deleteConfirmPending = true;
-            repaint();
-            return;
-        }
-        deleteConfirmPending = false;
 
         const auto key = selectedFavoriteKey();
         // The key goes only with its file: a delete that failed leaves a favourite that works.
@@ -241,27 +239,14 @@ void UnifiedBrowserOverlay::deleteClicked()
         selectedItemName = {};
         selectedItemFolder = {};
 
-        dataSource->rescan();
-        if (favouritesView)
-            showFavoritesView();
-        else
-            refreshColumnInPlace(juce::jmin(selectionDepth(), 2), {});
-        updateActionButtonStates();
-        updateInfoPanel();
+        relistAfterChange(juce::jmin(selectionDepth(), 2), {});
         repaint();
         return;
     }
 
     const auto folder = deepestSelectedFolder();
-    if (folder.isEmpty() || actionsIsFactoryPath(folder))
+    if (folder.isEmpty() || actionsIsFactoryPath(folder) || armDeleteOnFirstPress())
         return;
-    if (!deleteConfirmPending)
-    {
-        deleteConfirmPending = true;
-        repaint();
-        return;
-    }
-    deleteConfirmPending = false;
 
     dataSource->deleteFolder(folder);
     for (int k = 0; k < columnCount; ++k)

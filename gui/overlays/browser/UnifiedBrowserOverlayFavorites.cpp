@@ -9,12 +9,7 @@ void UnifiedBrowserOverlay::showFavoritesView()
     if (dataSource == nullptr)
         return;
 
-    // An info edit belongs to the item it was started on: stored before the list replaces it.
-    exitInfoEditMode();
-    for (auto& path : columnPaths)
-        path = {};
-    selectedItemName = {};
-    selectedItemFolder = {};
+    clearSelectionForRelisting();
 
     std::vector<FileMenuDataSource::Item> rows;
     if (auto* store = dataSource->getFavoritesStore())

@@ -272,14 +272,8 @@ void UnifiedBrowserOverlay::commitRenameItem(const juce::String& name, const juc
             selectedItemName = name;
     }
 
-    dataSource->rescan();
-    if (favouritesView)
-        showFavoritesView();
-    else
-        refreshColumnInPlace(column, ok ? name : oldName);
+    relistAfterChange(column, ok ? name : oldName);
     refreshModifiedMarker();
-    updateActionButtonStates();
-    updateInfoPanel();
 }
 
 void UnifiedBrowserOverlay::commitRenameFolder(const juce::String& name, int column)
