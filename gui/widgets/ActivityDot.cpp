@@ -49,20 +49,10 @@ void ActivityDot::timerCallback()
 {
     const auto before = brightness;
     const auto elapsed = double(MillisecondClock::now()) - triggerTime;
-    if (steady)
-    {
-        if (elapsed >= step)
-        {
-            stopTimer();
-            brightness = 0.0f;
-        }
-    }
-    else
-    {
-        brightness = LightTiming::fadedBrightness(elapsed, hold);
-        if (brightness <= 0.0f)
-            stopTimer();
-    }
+    brightness =
+        steady ? LightTiming::heldBrightness(elapsed, step) : LightTiming::fadedBrightness(elapsed, hold);
+    if (brightness <= 0.0f)
+        stopTimer();
     if (brightness != before)
         repaint();
 }

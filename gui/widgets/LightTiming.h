@@ -4,7 +4,8 @@
 
 // How long a light triggered by the engine stays lit and how it fades: fully lit for three
 // fifths of a sixteenth note (never under 100 ms), then down by 0.78 per 16 ms until it is
-// too dim to see. Shared by the pattern LEDs, the activity dots and the matrix LEDs.
+// too dim to see; or, for a flash that does not fade, fully lit for a fixed time and then
+// dark. Shared by the pattern LEDs, the activity dots and the matrix LEDs.
 namespace LightTiming
 {
 inline constexpr int tickMilliseconds = 16;
@@ -31,6 +32,12 @@ inline float fadedBrightness(double elapsed, double hold)
         return 1.0f;
     const auto level = std::pow(fadePerTick, float((elapsed - hold) / tickMilliseconds));
     return level < darkBelow ? 0.0f : level;
+}
+
+// A flash that does not fade: full until flash ms have passed, then dark at once.
+inline float heldBrightness(double elapsed, double flash)
+{
+    return elapsed >= flash ? 0.0f : 1.0f;
 }
 
 // The alpha byte of a float alpha: 0 at or below 0, 255 at or above 1, else the nearest.

@@ -61,10 +61,8 @@ void PriorityLEDButton::timerCallback()
 {
     const auto before = brightness;
     const auto elapsed = double(MillisecondClock::now()) - flashStart;
-    if (blocked)
-        brightness = elapsed >= flashTime ? 0.0f : 1.0f;
-    else
-        brightness = LightTiming::fadedBrightness(elapsed, hold);
+    brightness = blocked ? LightTiming::heldBrightness(elapsed, flashTime)
+                         : LightTiming::fadedBrightness(elapsed, hold);
     if (brightness <= 0.0f)
         stopTimer();
     if (brightness != before)
