@@ -5,6 +5,7 @@
 #include "gui/overlays/browser/UnifiedBrowserOverlay.h"
 #include "gui/overlays/settings/SettingsOverlay.h"
 #include "gui/widgets/PresetPanel.h"
+#include "tests/gui/editor/LayoutFigures.h"
 #include "tests/gui/support/GuiTestBed.h"
 
 #include <gtest/gtest.h>
@@ -207,60 +208,23 @@ TEST_F(ControlSurface, BeatMonitorFromHalfUpEnablesTheActivityDots)
 
 TEST_F(ControlSurface, ControlsSitOnTheGridAtTheThreeSizes)
 {
-    const struct
-    {
-        int width, height;
-        Bounds pad;
-        float padInset;
-        Bounds densityKnob, euclidHitDot, matrix, benderButton;
-        float nameFont, headingFont;
-    } cases[] = {
-        {1050,
-         467,
-         {20, 84, 174, 174},
-         9.6f,
-         {320, 89, 48, 48},
-         {654, 109, 9, 9},
-         {189, 288, 166, 174},
-         {754, 411, 43, 43},
-         23.2f,
-         14.0f},
-        {667,
-         296,
-         {20, 55, 93, 93},
-         5.4f,
-         {209, 60, 27, 27},
-         {412, 71, 6, 6},
-         {135, 184, 85, 111},
-         {480, 264, 24, 24},
-         14.8f,
-         11.0f},
-        {2000,
-         889,
-         {20, 149, 342, 342},
-         20.8f,
-         {598, 154, 104, 104},
-         {1261, 197, 19, 19},
-         {325, 547, 370, 342},
-         {1443, 785, 93, 93},
-         45.6f,
-         26.67f},
-    };
     auto editor = openEditor();
-    for (const auto& c : cases)
+    for (const auto& figures : layoutFiguresAtTheThreeSizes)
     {
-        editor->setSize(c.width, c.height);
-        SCOPED_TRACE(c.width);
-        EXPECT_EQ(editor->xyPad->getBounds(), c.pad);
-        EXPECT_FLOAT_EQ(editor->xyPad->getInset(), c.padInset);
-        EXPECT_EQ(editor->densityKnobs[0]->getBounds(), c.densityKnob);
-        EXPECT_EQ(editor->euclidHitDots[0]->getBounds(), c.euclidHitDot);
-        EXPECT_EQ(editor->linearMatrix->getBounds(), c.matrix);
-        EXPECT_EQ(editor->benderResetButton->getBounds(), c.benderButton);
-        EXPECT_NEAR(editor->voiceNameLabels[0]->getFont().getHeight(), c.nameFont, 0.01f);
-        EXPECT_NEAR(editor->titleLabel->getFont().getHeight(), c.nameFont, 0.01f);
-        EXPECT_NEAR(editor->columnHeaderLabels[0]->getFont().getHeight(), c.headingFont, 0.01f);
-        EXPECT_NEAR(editor->benderRandomizeLabel->getFont().getHeight(), c.headingFont, 0.01f);
+        editor->setSize(figures.size.width, figures.size.height);
+        SCOPED_TRACE(figures.size.width);
+        EXPECT_EQ(editor->xyPad->getBounds(), figures.panels.pad);
+        EXPECT_FLOAT_EQ(editor->xyPad->getInset(), figures.lengths.padInset);
+        EXPECT_EQ(editor->densityKnobs[0]->getBounds(), figures.controls.densityKnob);
+        EXPECT_EQ(editor->euclidHitDots[0]->getBounds(), figures.controls.euclidHitDot);
+        EXPECT_EQ(editor->linearMatrix->getBounds(), figures.panels.matrix);
+        EXPECT_EQ(editor->benderResetButton->getBounds(), figures.controls.benderButton);
+        const auto nameFont = figures.lengths.nameFontHeight;
+        const auto headingFont = figures.lengths.headingFontHeight;
+        EXPECT_NEAR(editor->voiceNameLabels[0]->getFont().getHeight(), nameFont, 0.01f);
+        EXPECT_NEAR(editor->titleLabel->getFont().getHeight(), nameFont, 0.01f);
+        EXPECT_NEAR(editor->columnHeaderLabels[0]->getFont().getHeight(), headingFont, 0.01f);
+        EXPECT_NEAR(editor->benderRandomizeLabel->getFont().getHeight(), headingFont, 0.01f);
     }
     // Standalone header: drum icon, settings and transport in the last three columns.
     editor->setSize(1050, 467);

@@ -1,4 +1,5 @@
 #include "gui/editor/LayoutGrid.h"
+#include "tests/gui/editor/LayoutFigures.h"
 #include "tests/gui/support/GuiTestBed.h"
 
 #include <gtest/gtest.h>
@@ -97,42 +98,39 @@ TEST_F(EditorSize, TheCornerResizerExistsOnlyInTheStandalone)
 
 TEST(LayoutGrid, QuantitiesAtTheDesignMinimumAndMaximumSizes)
 {
+    for (const auto& figures : layoutFiguresAtTheThreeSizes)
+    {
+        SCOPED_TRACE(testing::Message() << figures.size.width << " x " << figures.size.height);
+        const auto grid = LayoutGrid::forSize(figures.size.width, figures.size.height);
+        EXPECT_EQ(grid.column, figures.grid.column);
+        EXPECT_EQ(grid.header, figures.grid.header);
+        EXPECT_EQ(grid.heading, figures.grid.heading);
+        EXPECT_EQ(grid.gap, figures.grid.gap);
+        EXPECT_EQ(grid.row, figures.grid.row);
+        EXPECT_EQ(grid.knob, figures.grid.knob);
+        EXPECT_EQ(grid.dot, figures.grid.dot);
+    }
+
+    // What the rows and columns follow from, at the design size.
     const auto design = LayoutGrid::forSize(1050, 467);
-    EXPECT_EQ(design.column, 72);
-    EXPECT_EQ(design.columnX(3), 236);
-    EXPECT_EQ(design.columnX(13), 956);
-    EXPECT_EQ(design.header, 44);
-    EXPECT_EQ(design.heading, 21);
-    EXPECT_EQ(design.gap, 9);
-    EXPECT_EQ(design.rest, 353);
-    EXPECT_EQ(design.row, 58);
-    EXPECT_EQ(design.firstHeadingY, 63);
-    EXPECT_EQ(design.upperRowsY, 84);
-    EXPECT_EQ(design.secondHeadingY, 267);
-    EXPECT_EQ(design.lowerRowsY, 288);
-    EXPECT_EQ(design.knob, 48);
-    EXPECT_EQ(design.knobInsetX, 12);
-    EXPECT_EQ(design.knobInsetY, 5);
-    EXPECT_EQ(design.dot, 9);
-    EXPECT_EQ(design.dotHalf, 4);
-    EXPECT_EQ(design.dotInsetY, 25);
-    EXPECT_EQ(design.halfRow, 29);
-
-    const auto smallest = LayoutGrid::forSize(667, 296);
-    EXPECT_EQ(smallest.column, 45);
-    EXPECT_EQ(smallest.header, 27);
-    EXPECT_EQ(smallest.heading, 13);
-    EXPECT_EQ(smallest.gap, 5);
-    EXPECT_EQ(smallest.row, 37);
-    EXPECT_EQ(smallest.knob, 27);
-    EXPECT_EQ(smallest.dot, 6);
-
-    const auto largest = LayoutGrid::forSize(2000, 889);
-    EXPECT_EQ(largest.column, 140);
-    EXPECT_EQ(largest.header, 83);
-    EXPECT_EQ(largest.heading, 39);
-    EXPECT_EQ(largest.gap, 17);
-    EXPECT_EQ(largest.row, 114);
-    EXPECT_EQ(largest.knob, 104);
-    EXPECT_EQ(largest.dot, 19);
+    const struct
+    {
+        const char* name;
+        int actual, expected;
+    } derived[] = {
+        {"columnX(3)", design.columnX(3), 236},
+        {"columnX(13)", design.columnX(13), 956},
+        {"rest", design.rest, 353},
+        {"firstHeadingY", design.firstHeadingY, 63},
+        {"upperRowsY", design.upperRowsY, 84},
+        {"secondHeadingY", design.secondHeadingY, 267},
+        {"lowerRowsY", design.lowerRowsY, 288},
+        {"knobInsetX", design.knobInsetX, 12},
+        {"knobInsetY", design.knobInsetY, 5},
+        {"dotHalf", design.dotHalf, 4},
+        {"dotInsetY", design.dotInsetY, 25},
+        {"halfRow", design.halfRow, 29},
+    };
+    for (const auto& c : derived)
+        EXPECT_EQ(c.actual, c.expected) << c.name;
 }

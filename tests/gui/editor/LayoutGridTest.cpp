@@ -1,98 +1,35 @@
 #include "gui/editor/LayoutGrid.h"
 #include "gui/look/Fonts.h"
 #include "gui/widgets/PresetPanel.h"
+#include "tests/gui/editor/LayoutFigures.h"
 #include "tests/gui/support/GuiTestBed.h"
 
 #include <gtest/gtest.h>
+
+using mivo::gui_test::layoutFiguresAtTheThreeSizes;
 
 namespace
 {
 using Bounds = LayoutGrid::Bounds;
 
-// The grid's quantities and the bounds that show each rule of the layout, at the design size
-// and at both limits of the window, as literal figures.
+// The bounds that show each rule of the layout, at the design size and at both limits of
+// the window.
 TEST(LayoutGridTable, EveryRuleAtTheThreeSizes)
 {
-    const struct
+    for (const auto& figures : layoutFiguresAtTheThreeSizes)
     {
-        int width, height;
-        int column, header, heading, gap, row, knob, dot;
-        Bounds presetPanel, pad;
-        float padInset;
-        Bounds densityKnob, euclidHitDot, matrix, benderButton;
-        float nameFont;
-    } cases[] = {
-        {1050,
-         467,
-         72,
-         44,
-         21,
-         9,
-         58,
-         48,
-         9,
-         {20, 10, 288, 39},
-         {20, 84, 174, 174},
-         9.6f,
-         {320, 89, 48, 48},
-         {654, 109, 9, 9},
-         {189, 288, 166, 174},
-         {754, 411, 43, 43},
-         23.2f},
-        {667,
-         296,
-         45,
-         27,
-         13,
-         5,
-         37,
-         27,
-         6,
-         {20, 10, 180, 22},
-         {20, 55, 93, 93},
-         5.4f,
-         {209, 60, 27, 27},
-         {412, 71, 6, 6},
-         {135, 184, 85, 111},
-         {480, 264, 24, 24},
-         14.8f},
-        {2000,
-         889,
-         140,
-         83,
-         39,
-         17,
-         114,
-         104,
-         19,
-         {20, 10, 560, 78},
-         {20, 149, 342, 342},
-         20.8f,
-         {598, 154, 104, 104},
-         {1261, 197, 19, 19},
-         {325, 547, 370, 342},
-         {1443, 785, 93, 93},
-         45.6f},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        const auto grid = LayoutGrid::forSize(c.width, c.height);
-        EXPECT_EQ(grid.column, c.column);
-        EXPECT_EQ(grid.header, c.header);
-        EXPECT_EQ(grid.heading, c.heading);
-        EXPECT_EQ(grid.gap, c.gap);
-        EXPECT_EQ(grid.row, c.row);
-        EXPECT_EQ(grid.knob, c.knob);
-        EXPECT_EQ(grid.dot, c.dot);
-        EXPECT_EQ(grid.presetPanel(), c.presetPanel);
-        EXPECT_EQ(grid.xyPad(), c.pad);
-        EXPECT_FLOAT_EQ(grid.xyPadInset(), c.padInset);
-        EXPECT_EQ(grid.densityKnob(0), c.densityKnob);
-        EXPECT_EQ(grid.euclidHitDot(0), c.euclidHitDot);
-        EXPECT_EQ(grid.linearMatrix(), c.matrix);
-        EXPECT_EQ(grid.benderResetButton(), c.benderButton);
-        EXPECT_FLOAT_EQ(grid.nameFontHeight(), c.nameFont);
+        const auto [width, height] = figures.size;
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        const auto grid = LayoutGrid::forSize(width, height);
+        EXPECT_EQ(grid.presetPanel(), figures.panels.presetPanel);
+        EXPECT_EQ(grid.belowHeader(), figures.panels.belowHeader);
+        EXPECT_EQ(grid.xyPad(), figures.panels.pad);
+        EXPECT_FLOAT_EQ(grid.xyPadInset(), figures.lengths.padInset);
+        EXPECT_EQ(grid.densityKnob(0), figures.controls.densityKnob);
+        EXPECT_EQ(grid.euclidHitDot(0), figures.controls.euclidHitDot);
+        EXPECT_EQ(grid.linearMatrix(), figures.panels.matrix);
+        EXPECT_EQ(grid.benderResetButton(), figures.controls.benderButton);
+        EXPECT_FLOAT_EQ(grid.nameFontHeight(), figures.lengths.nameFontHeight);
     }
 }
 
@@ -183,27 +120,19 @@ class EditorLayout : public mivo::gui_test::GuiTestBed
 // The editor places what exists by the grid, and its heading and name fonts follow the size.
 TEST_F(EditorLayout, PanelAndFontsAtTheThreeSizes)
 {
-    const struct
-    {
-        int width, height;
-        Bounds panel, masks;
-        float heading, name;
-    } cases[] = {
-        {1050, 467, {20, 10, 288, 39}, {0, 63, 1050, 404}, 14.0f, 23.2f},
-        {667, 296, {20, 10, 180, 22}, {0, 42, 667, 254}, 11.0f, 14.8f},
-        {2000, 889, {20, 10, 560, 78}, {0, 110, 2000, 779}, 26.666666f, 45.6f},
-    };
     auto& p = makeProcessor();
-    for (const auto& c : cases)
+    for (const auto& figures : layoutFiguresAtTheThreeSizes)
     {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        p.editorWidth.store(c.width);
-        p.editorHeight.store(c.height);
+        const auto [width, height] = figures.size;
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        p.editorWidth.store(width);
+        p.editorHeight.store(height);
         auto editor = openEditor();
         ASSERT_NE(editor->getPresetPanel(), nullptr);
-        EXPECT_EQ(editor->getPresetPanel()->getBounds(), c.panel);
-        EXPECT_EQ(editor->getSettingsMask()->getBounds(), c.masks);
-        EXPECT_FLOAT_EQ(Fonts::fontParameterName(editor->getGuiRoot()).getHeight(), c.heading);
-        EXPECT_FLOAT_EQ(LayoutGrid::forSize(c.width, c.height).nameFontHeight(), c.name);
+        EXPECT_EQ(editor->getPresetPanel()->getBounds(), figures.panels.presetPanel);
+        EXPECT_EQ(editor->getSettingsMask()->getBounds(), figures.panels.belowHeader);
+        EXPECT_FLOAT_EQ(Fonts::fontParameterName(editor->getGuiRoot()).getHeight(),
+                        figures.lengths.headingFontHeight);
+        EXPECT_FLOAT_EQ(LayoutGrid::forSize(width, height).nameFontHeight(), figures.lengths.nameFontHeight);
     }
 }
