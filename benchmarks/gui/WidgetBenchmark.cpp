@@ -51,95 +51,85 @@ void paintLoop(benchmark::State& state, Widget& widget, MivoLookAndFeel& look, i
     widget.setLookAndFeel(nullptr);
 }
 
-void PaintPatternLEDLit(benchmark::State& state)
-{
-    Look l;
-    PatternLED led;
-    led.setLedColour(juce::Colours::red);
-    led.trigger(120.0);
-    paintLoop(state, led, l.look, 72, 58);
-}
-BENCHMARK(PaintPatternLEDLit)->Unit(benchmark::kMicrosecond);
+using Parameters = mivo::offline::ParameterHost;
 
-void PaintActivityDot(benchmark::State& state)
+// Registers the paint of one widget under its fixed name: the widget make builds over a
+// parameter tree of its own, painted at width x height.
+template <typename Make>
+void registerWidgetPaint(const char* name, int width, int height, Make make)
 {
-    Look l;
-    ActivityDot dot;
-    dot.trigger(juce::Colours::red, 120.0);
-    paintLoop(state, dot, l.look, 10, 10);
+    benchmark::RegisterBenchmark(name,
+                                 [make, width, height](benchmark::State& state)
+                                 {
+                                     Look l;
+                                     Parameters parameters;
+                                     const auto widget = make(parameters);
+                                     paintLoop(state, *widget, l.look, width, height);
+                                 })
+        ->Unit(benchmark::kMicrosecond);
 }
-BENCHMARK(PaintActivityDot)->Unit(benchmark::kMicrosecond);
 
-void PaintBenderButton(benchmark::State& state)
+template <typename Widget>
+std::unique_ptr<Widget> asBuilt(Parameters&)
 {
-    Look l;
-    VBRandomResetButton bender;
-    paintLoop(state, bender, l.look, 43, 43);
+    return std::make_unique<Widget>();
 }
-BENCHMARK(PaintBenderButton)->Unit(benchmark::kMicrosecond);
 
-void PaintTransportButton(benchmark::State& state)
+std::unique_ptr<PatternLED> litPatternLED(Parameters&)
 {
-    Look l;
-    TransportButton transport;
-    paintLoop(state, transport, l.look, 72, 44);
+    auto led = std::make_unique<PatternLED>();
+    led->setLedColour(juce::Colours::red);
+    led->trigger(120.0);
+    return led;
 }
-BENCHMARK(PaintTransportButton)->Unit(benchmark::kMicrosecond);
 
-void PaintSettingsGear(benchmark::State& state)
+std::unique_ptr<ActivityDot> steadyActivityDot(Parameters&)
 {
-    Look l;
-    SettingsButton settings;
-    paintLoop(state, settings, l.look, 72, 44);
+    auto dot = std::make_unique<ActivityDot>();
+    dot->trigger(juce::Colours::red, 120.0);
+    return dot;
 }
-BENCHMARK(PaintSettingsGear)->Unit(benchmark::kMicrosecond);
 
-void PaintDrumIcon(benchmark::State& state)
+template <typename Display>
+std::unique_ptr<Display> whiteTextDisplay(Parameters&)
 {
-    Look l;
-    DrumIconButton drum;
-    paintLoop(state, drum, l.look, 72, 44);
+    auto display = std::make_unique<Display>();
+    display->setTextColour(juce::Colours::white);
+    return display;
 }
-BENCHMARK(PaintDrumIcon)->Unit(benchmark::kMicrosecond);
 
-void PaintNumberDisplay(benchmark::State& state)
+std::unique_ptr<XYPadComponent> designSizeXYPad(Parameters& parameters)
 {
-    Look l;
-    ScrollableNumberDisplay steps;
-    steps.setTextColour(juce::Colours::white);
-    paintLoop(state, steps, l.look, 60, 40);
+    auto pad =
+        std::make_unique<XYPadComponent>(*parameters.apvts.getParameter("topographic_x"),
+                                         *parameters.apvts.getParameter("topographic_y"), parameters.apvts);
+    pad->setInset(9.6f);
+    return pad;
 }
-BENCHMARK(PaintNumberDisplay)->Unit(benchmark::kMicrosecond);
 
-void PaintNoteDisplay(benchmark::State& state)
+std::unique_ptr<LinearDrummingMatrix> passingMatrix(Parameters& parameters)
 {
-    Look l;
-    ScrollableMidiNoteDisplay note;
-    note.setTextColour(juce::Colours::white);
-    paintLoop(state, note, l.look, 120, 40);
+    auto matrix = std::make_unique<LinearDrummingMatrix>(parameters.apvts, ColorScheme::dark(),
+                                                         std::function<void()>());
+    matrix->triggerPass(0, 120.0);
+    return matrix;
 }
-BENCHMARK(PaintNoteDisplay)->Unit(benchmark::kMicrosecond);
 
-void PaintXYPad(benchmark::State& state)
+// Each widget in its size in the default layout, lit or filled as it shows while playing.
+[[maybe_unused]] const bool widgetPaintsRegistered = []
 {
-    Look l;
-    mivo::offline::ParameterHost parameters;
-    XYPadComponent pad(*parameters.apvts.getParameter("topographic_x"),
-                       *parameters.apvts.getParameter("topographic_y"), parameters.apvts);
-    pad.setInset(9.6f);
-    paintLoop(state, pad, l.look, 174, 174);
-}
-BENCHMARK(PaintXYPad)->Unit(benchmark::kMicrosecond);
-
-void PaintLinearDrummingMatrix(benchmark::State& state)
-{
-    Look l;
-    mivo::offline::ParameterHost parameters;
-    LinearDrummingMatrix matrix(parameters.apvts, ColorScheme::dark(), {});
-    matrix.triggerPass(0, 120.0);
-    paintLoop(state, matrix, l.look, 166, 174);
-}
-BENCHMARK(PaintLinearDrummingMatrix)->Unit(benchmark::kMicrosecond);
+    registerWidgetPaint("PaintPatternLEDLit", 72, 58, litPatternLED);
+    registerWidgetPaint("PaintActivityDot", 10, 10, steadyActivityDot);
+    registerWidgetPaint("PaintBenderButton", 43, 43, asBuilt<VBRandomResetButton>);
+    registerWidgetPaint("PaintTransportButton", 72, 44, asBuilt<TransportButton>);
+    registerWidgetPaint("PaintSettingsGear", 72, 44, asBuilt<SettingsButton>);
+    registerWidgetPaint("PaintDrumIcon", 72, 44, asBuilt<DrumIconButton>);
+    registerWidgetPaint("PaintNumberDisplay", 60, 40, whiteTextDisplay<ScrollableNumberDisplay>);
+    registerWidgetPaint("PaintNoteDisplay", 120, 40, whiteTextDisplay<ScrollableMidiNoteDisplay>);
+    registerWidgetPaint("PaintXYPad", 174, 174, designSizeXYPad);
+    registerWidgetPaint("PaintLinearDrummingMatrix", 166, 174, passingMatrix);
+    return true;
+}();
 
 // Everything that lights at once, in the sizes of the default layout.
 struct LightRound
