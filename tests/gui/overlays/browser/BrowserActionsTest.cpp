@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <vector>
 
 using namespace mivo::gui_test;
 
@@ -387,6 +388,60 @@ TEST_F(BrowserActions, ANewRootFolderIsSelectedWithAnEmptyNextColumn)
     EXPECT_EQ(browser->getColumn(0).selectedFolderName, "Fresh");
     EXPECT_EQ(browser->getColumnPath(0), "Fresh");
     EXPECT_TRUE(browser->getColumn(1).getItems().empty());
+}
+
+// Save As and New Folder aim at the deepest user folder pressed since the browser showed and
+// mark the column the new entry will land in; a factory folder is never a target, and New
+// Folder makes nothing below the third level.
+TEST_F(BrowserActions, SaveAsAndNewFolderAimAtTheDeepestPickedUserFolder)
+{
+    addPreset("Mine/Deep/Deeper/Inside.xml");
+    const struct
+    {
+        std::vector<const char*> presses; // a row name per column, from the left
+        const char* saveAsPrompt;
+        int saveAsColumn;
+        const char* newFolderPrompt; // nullptr: no name editor
+        int newFolderColumn;
+    } cases[] = {
+        {{}, "Save to root...", 0, "New folder in root...", 0},
+        {{"[Factory] Simple"}, "Save to root...", 0, nullptr, -1},
+        {{"Mine"}, "Save to Mine...", 1, "New folder in Mine...", 1},
+        {{"Mine", "Deep"}, "Save to Mine/Deep...", 2, "New folder in Mine/Deep...", 2},
+        {{"Mine", "Deep", "Deeper"}, "Save to Mine/Deep/Deeper...", 2, nullptr, -1},
+    };
+    const auto markedColumn = [this]
+    {
+        for (int k = 0; k < UnifiedBrowserOverlay::columnCount; ++k)
+            if (browser->getColumn(k).editTarget)
+                return k;
+        return -1;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::StringArray(c.presses.data(), (int)c.presses.size()).joinIntoString("/"));
+        browser->showWithDataSource(presets);
+        for (size_t k = 0; k < c.presses.size(); ++k)
+            pressRowNamed((int)k, c.presses[k]);
+
+        clickButton(saveAsAction);
+        ASSERT_NE(browser->getHeaderEditor(), nullptr);
+        EXPECT_EQ(browser->getHeaderEditor()->getTextToShowWhenEmpty(), c.saveAsPrompt);
+        EXPECT_EQ(markedColumn(), c.saveAsColumn);
+        browser->hideHeaderEditor();
+
+        clickButton(newFolderAction);
+        if (c.newFolderPrompt == nullptr)
+        {
+            EXPECT_EQ(browser->getHeaderEditor(), nullptr);
+            EXPECT_EQ(markedColumn(), -1);
+            continue;
+        }
+        ASSERT_NE(browser->getHeaderEditor(), nullptr);
+        EXPECT_EQ(browser->getHeaderEditor()->getTextToShowWhenEmpty(), c.newFolderPrompt);
+        EXPECT_EQ(markedColumn(), c.newFolderColumn);
+        browser->hideHeaderEditor();
+    }
 }
 
 TEST_F(BrowserActions, TheInfoPanelWarnsOnlyForFullProductPresets)
