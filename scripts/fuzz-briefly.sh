@@ -39,7 +39,26 @@ if symbolizer=$(command -v llvm-symbolizer); then
     export ASAN_SYMBOLIZER_PATH="$symbolizer"
 fi
 
+# Each target's home (tests/fuzz/support/FuzzRun.cpp) is named after its process. A target
+# removes it when its time is up or one of its own checks fails, but not when libFuzzer ends
+# it (a sanitizer's finding, a crash, running out of memory or time, an interrupt). So the
+# home of each target goes once the target has ended, and on the way out the targets still
+# running are stopped first.
 pids=()
+remove_fuzz_home() {
+    rm -rf "/dev/shm/mivo-fuzz-home-$1" "${TMPDIR:-/tmp}/mivo-fuzz-home-$1"
+}
+stop_fuzz_targets() {
+    local pid
+    for pid in "${pids[@]}"; do
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        remove_fuzz_home "$pid"
+    done
+}
+trap stop_fuzz_targets EXIT
+
 for target in "${targets[@]}"; do
     # The state reader reads what the state target restores.
     kind="${target/#state_reader/state}"
@@ -55,7 +74,11 @@ done
 failed=0
 for i in "${!targets[@]}"; do
     target="${targets[$i]}"
-    if wait "${pids[$i]}"; then
+    status=0
+    wait "${pids[$i]}" || status=$?
+    remove_fuzz_home "${pids[$i]}"
+    pids[$i]=""
+    if [ "$status" -eq 0 ]; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build/fuzz/logs/$target.log")
         speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "build/fuzz/logs/$target.log")
         echo "fuzz $target: passed, $runs inputs, $speed inputs/s"

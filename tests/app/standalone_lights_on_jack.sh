@@ -8,9 +8,6 @@
 set -u
 app="$1"
 monitor="${2:-on}"
-client="Korvel ZQR Mivo"
-rate=48000
-period=1024
 frames=60
 most_frames=240
 
@@ -30,54 +27,9 @@ for y in 317 375 433; do
 done
 background="#101010"
 
-fail() {
-    echo "$1" >&2
-    for file in "$home/console.log" "$home/jackd.log"; do
-        if [ -s "$file" ]; then
-            echo "--- $(basename "$file")" >&2
-            tail -n 40 "$file" >&2
-        fi
-    done
-    exit 1
-}
+. "$(dirname "$0")/jack_home.sh"
+start_on_jack mivo-lights 120 xdotool import xwininfo
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display: run the tests through the project's test script" >&2
-    exit 1
-fi
-for tool in jackd jack_wait xdotool import xwininfo; do
-    command -v "$tool" >/dev/null ||
-        { echo "$tool is missing: scripts/install-deps.sh tests installs it" >&2; exit 1; }
-done
-
-home=$(mktemp -d)
-. "$(dirname "$0")/offline_home.sh"
-point_update_check_at_closed_port "$home"
-jackd_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$jackd_pid" ] && kill "$jackd_pid" 2>/dev/null && wait "$jackd_pid" 2>/dev/null
-    rm -rf "$home"
-}
-trap cleanup EXIT
-
-export JACK_DEFAULT_SERVER="mivo-lights-$$-$RANDOM"
-export JACK_NO_START_SERVER=1
-timeout 120 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r "$rate" -p "$period" \
-    >"$home/jackd.log" 2>&1 &
-jackd_pid=$!
-jack_wait -w -t 10 >/dev/null 2>&1 || fail "the JACK server did not start"
-
-mkdir -p "$home/.config"
-cat >"$home/.config/$client.settings" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName=""/>
-  </VALUE>
-</PROPERTIES>
-EOF
 beat_monitor=1
 [ "$monitor" = off ] && beat_monitor=0
 cat >"$home/.local/share/KorvelZQRMivo/KorvelZQRMivo.settings" <<EOF

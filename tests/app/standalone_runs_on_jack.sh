@@ -7,60 +7,8 @@
 set -u
 app="$1"
 seconds="${MIVO_APP_SECONDS:-30}"
-client="Korvel ZQR Mivo"
-rate=48000
-period=1024
-
-fail() {
-    echo "$1" >&2
-    for file in "$home/console.log" "$home/jackd.log"; do
-        if [ -s "$file" ]; then
-            echo "--- $(basename "$file")" >&2
-            tail -n 40 "$file" >&2
-        fi
-    done
-    exit 1
-}
-
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display: run the tests through the project's test script" >&2
-    exit 1
-fi
-if ! command -v jackd >/dev/null || ! command -v jack_lsp >/dev/null; then
-    echo "jackd and jack_lsp are missing: scripts/install-deps.sh tests installs them" >&2
-    exit 1
-fi
-
-home=$(mktemp -d)
-. "$(dirname "$0")/offline_home.sh"
-point_update_check_at_closed_port "$home"
-jackd_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$jackd_pid" ] && kill "$jackd_pid" 2>/dev/null && wait "$jackd_pid" 2>/dev/null
-    rm -rf "$home"
-}
-trap cleanup EXIT
-
-# A server of this run's own, so that parallel runs never meet; it ends itself should this
-# script be killed before it can stop it.
-export JACK_DEFAULT_SERVER="mivo-test-$$-$RANDOM"
-export JACK_NO_START_SERVER=1
-timeout $((seconds + 90)) jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r "$rate" -p "$period" \
-    >"$home/jackd.log" 2>&1 &
-jackd_pid=$!
-jack_wait -w -t 10 >/dev/null 2>&1 || fail "the JACK server did not start"
-
-mkdir -p "$home/.config"
-cat >"$home/.config/$client.settings" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName=""/>
-  </VALUE>
-</PROPERTIES>
-EOF
+. "$(dirname "$0")/jack_home.sh"
+start_on_jack mivo-test $((seconds + 90))
 
 started=$(date +%s)
 HOME="$home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$app" >"$home/console.log" 2>&1 &

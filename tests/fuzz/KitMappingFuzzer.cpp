@@ -6,9 +6,7 @@
 #include "managers/kits/KitMappingFile.h"
 #include "managers/kits/MidiMappingManager.h"
 #include "managers/storage/StorageManager.h"
-#include "plugin/processor/PluginProcessor.h"
-#include "support/FuzzRun.h"
-#include "tools/offline/OfflineRenderer.h"
+#include "support/ProcessorRoundTrip.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,10 +15,10 @@ namespace
 {
 
 using mivo::fuzz::require;
-using mivo::fuzz::runPostedCalls;
 
-std::unique_ptr<KorvelZQRMivoProcessor> plugin;
-std::unique_ptr<KorvelZQRMivoProcessor> standalone;
+mivo::fuzz::ProcessorPair processors;
+// The save time differs from one save to the next.
+const mivo::fuzz::SavedFileRoundTrip mappingRoundTrip("mapping", "timestamp");
 juce::File inputFile;
 juce::File savedFile;
 
@@ -31,32 +29,18 @@ void checkVoiceNames(const MidiMappingManager& mappings)
                 "a voice name longer than the editor shows");
 }
 
-bool load(KorvelZQRMivoProcessor& processor, const juce::File& file)
+bool loadMapping(KorvelZQRMivoProcessor& processor, const juce::File& file)
 {
     const bool loaded = processor.midiMappingManager->loadMappingFromFile(file);
-    runPostedCalls();
+    mivo::fuzz::runPostedCalls();
     mivo::fuzz::checkWhatTheAudioThreadReads(processor);
     checkVoiceNames(*processor.midiMappingManager);
     return loaded;
 }
 
-// The save time differs from one save to the next.
-std::unique_ptr<juce::XmlElement> currentMappingWithoutTime(const MidiMappingManager& mappings)
+std::unique_ptr<juce::XmlElement> saveMapping(KorvelZQRMivoProcessor& processor)
 {
-    auto xml = mappings.createMappingXml();
-    require(xml != nullptr, "the mapping cannot be saved");
-    xml->removeAttribute("timestamp");
-    return xml;
-}
-
-void checkSavedMappingLoadsBack(KorvelZQRMivoProcessor& processor)
-{
-    auto& mappings = *processor.midiMappingManager;
-    mivo::fuzz::writeInput(savedFile, mappings.createMappingXml()->toString());
-    const auto saved = currentMappingWithoutTime(mappings);
-    require(load(processor, savedFile), "a saved mapping does not load");
-    require(currentMappingWithoutTime(mappings)->isEquivalentTo(saved.get(), false),
-            "a saved mapping loads as another mapping");
+    return processor.midiMappingManager->createMappingXml();
 }
 
 } // namespace
@@ -64,28 +48,19 @@ void checkSavedMappingLoadsBack(KorvelZQRMivoProcessor& processor)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     mivo::fuzz::startRun();
-    plugin = mivo::offline::createProcessor(mivo::offline::ClockSource::host);
-    standalone = mivo::offline::createProcessor(mivo::offline::ClockSource::internal);
-    runPostedCalls();
-
+    processors.build();
     const auto userMappings = StorageManager::getInstance().getMidiMappingsUserDirectory();
     inputFile = userMappings.getChildFile("Fuzz Input.xml");
     savedFile = userMappings.getChildFile("Fuzz Saved.xml");
-    mivo::fuzz::endRunAtExit(
-        []
-        {
-            plugin.reset();
-            standalone.reset();
-        });
+    mivo::fuzz::endRunAtExit([] { processors.release(); });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // One role per input, fixed by the input itself, so that a finding replays.
-    auto& processor = size % 2 == 0 ? *plugin : *standalone;
+    auto& processor = processors.forInput(size);
     mivo::fuzz::writeInput(inputFile, data, size);
-    if (load(processor, inputFile))
-        checkSavedMappingLoadsBack(processor);
+    if (loadMapping(processor, inputFile))
+        mappingRoundTrip.check(processor, savedFile, loadMapping, saveMapping);
     return 0;
 }

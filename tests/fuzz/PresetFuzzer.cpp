@@ -5,9 +5,7 @@
 // writes must load back to the same preset.
 #include "managers/presets/PresetManager.h"
 #include "managers/storage/StorageManager.h"
-#include "plugin/processor/PluginProcessor.h"
-#include "support/FuzzRun.h"
-#include "tools/offline/OfflineRenderer.h"
+#include "support/ProcessorRoundTrip.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,10 +15,9 @@ namespace
 {
 
 using mivo::fuzz::require;
-using mivo::fuzz::runPostedCalls;
 
-std::unique_ptr<KorvelZQRMivoProcessor> plugin;
-std::unique_ptr<KorvelZQRMivoProcessor> standalone;
+mivo::fuzz::ProcessorPair processors;
+const mivo::fuzz::SavedFileRoundTrip presetRoundTrip("preset");
 juce::File inputFile;
 juce::File savedFile;
 
@@ -31,24 +28,18 @@ void checkTutorialLayout(const PresetManager& presets)
         require(std::isfinite(each), "tutorial layout not finite");
 }
 
-bool load(KorvelZQRMivoProcessor& processor, const juce::File& file)
+bool loadPreset(KorvelZQRMivoProcessor& processor, const juce::File& file)
 {
     const bool loaded = processor.presetManager->loadPresetFromFile(file);
-    runPostedCalls();
+    mivo::fuzz::runPostedCalls();
     mivo::fuzz::checkWhatTheAudioThreadReads(processor);
     checkTutorialLayout(*processor.presetManager);
     return loaded;
 }
 
-void checkSavedPresetLoadsBack(KorvelZQRMivoProcessor& processor)
+std::unique_ptr<juce::XmlElement> savePreset(KorvelZQRMivoProcessor& processor)
 {
-    const auto saved = processor.presetManager->createPresetXml();
-    require(saved != nullptr, "the preset cannot be saved");
-    mivo::fuzz::writeInput(savedFile, saved->toString());
-    require(load(processor, savedFile), "a saved preset does not load");
-    const auto reloaded = processor.presetManager->createPresetXml();
-    require(reloaded != nullptr && reloaded->isEquivalentTo(saved.get(), false),
-            "a saved preset loads as another preset");
+    return processor.presetManager->createPresetXml();
 }
 
 } // namespace
@@ -56,28 +47,19 @@ void checkSavedPresetLoadsBack(KorvelZQRMivoProcessor& processor)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     mivo::fuzz::startRun();
-    plugin = mivo::offline::createProcessor(mivo::offline::ClockSource::host);
-    standalone = mivo::offline::createProcessor(mivo::offline::ClockSource::internal);
-    runPostedCalls();
-
+    processors.build();
     const auto userPresets = StorageManager::getInstance().getPresetsUserDirectory();
     inputFile = userPresets.getChildFile("Fuzz Input.xml");
     savedFile = userPresets.getChildFile("Fuzz Saved.xml");
-    mivo::fuzz::endRunAtExit(
-        []
-        {
-            plugin.reset();
-            standalone.reset();
-        });
+    mivo::fuzz::endRunAtExit([] { processors.release(); });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // One role per input, fixed by the input itself, so that a finding replays.
-    auto& processor = size % 2 == 0 ? *plugin : *standalone;
+    auto& processor = processors.forInput(size);
     mivo::fuzz::writeInput(inputFile, data, size);
-    if (load(processor, inputFile))
-        checkSavedPresetLoadsBack(processor);
+    if (loadPreset(processor, inputFile))
+        presetRoundTrip.check(processor, savedFile, loadPreset, savePreset);
     return 0;
 }

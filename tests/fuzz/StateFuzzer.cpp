@@ -5,13 +5,10 @@
 // would reach the audio thread. The two processors are built once per process (building
 // one installs the factory content) and every input restores into the same ones, as a host
 // restores one state after another into a living instance.
-#include "plugin/processor/PluginProcessor.h"
-#include "support/FuzzRun.h"
-#include "tools/offline/OfflineRenderer.h"
+#include "support/ProcessorRoundTrip.h"
 
 #include <cstdint>
 #include <limits>
-#include <memory>
 
 namespace
 {
@@ -19,8 +16,7 @@ namespace
 using mivo::fuzz::checkWhatTheAudioThreadReads;
 using mivo::fuzz::runPostedCalls;
 
-std::unique_ptr<KorvelZQRMivoProcessor> plugin;
-std::unique_ptr<KorvelZQRMivoProcessor> standalone;
+mivo::fuzz::ProcessorPair processors;
 
 // The last saved state that was restored again, per processor: a state that saves as the
 // one before it has passed that check already.
@@ -48,15 +44,8 @@ void restore(KorvelZQRMivoProcessor& processor, juce::MemoryBlock& lastSaved, co
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     mivo::fuzz::startRun();
-    plugin = mivo::offline::createProcessor(mivo::offline::ClockSource::host);
-    standalone = mivo::offline::createProcessor(mivo::offline::ClockSource::internal);
-    runPostedCalls();
-    mivo::fuzz::endRunAtExit(
-        []
-        {
-            plugin.reset();
-            standalone.reset();
-        });
+    processors.build();
+    mivo::fuzz::endRunAtExit([] { processors.release(); });
     return 0;
 }
 
@@ -64,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return -1;
-    // One role per input, fixed by the input itself, so that a finding replays.
-    const auto role = size % 2;
-    restore(role == 0 ? *plugin : *standalone, lastRoundTrip[role], data, static_cast<int>(size));
+    restore(processors.forInput(size), lastRoundTrip[mivo::fuzz::ProcessorPair::roleFor(size)], data,
+            static_cast<int>(size));
     return 0;
 }

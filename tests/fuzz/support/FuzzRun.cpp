@@ -3,7 +3,6 @@
 #include "plugin/processor/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
-#include <sanitizer/common_interface_defs.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -29,7 +28,10 @@ struct Run
 
 Run* run = nullptr;
 
-// A finding ends the process without running the exit handlers.
+// A finding of our own checks ends the process without running the exit handlers. Ends that
+// libFuzzer takes (a sanitizer's finding, a crash, running out of memory or time, an
+// interrupt) run no code of ours: libFuzzer sets the sanitizers' one death callback for
+// itself after LLVMFuzzerInitialize. scripts/fuzz-briefly.sh removes the home after those.
 void removeHome()
 {
     if (run != nullptr)
@@ -58,9 +60,12 @@ void startRun()
     // In memory where there is such a folder: the program syncs every file it writes to the
     // disk, which would take most of an input's time.
     const juce::File memory("/dev/shm");
-    run->home = memory.isDirectory() && memory.hasWriteAccess()
-                    ? memory.getChildFile("mivo-fuzz-home-" + juce::String(::getpid()))
-                    : juce::File::createTempFile("mivo-fuzz-home");
+    // Named after the process in either place, so that scripts/fuzz-briefly.sh finds the
+    // home of a target it ran.
+    const auto parent = memory.isDirectory() && memory.hasWriteAccess()
+                            ? memory
+                            : juce::File::getSpecialLocation(juce::File::tempDirectory);
+    run->home = parent.getChildFile("mivo-fuzz-home-" + juce::String(::getpid()));
     // A folder of this name is left by an earlier process of the same id that ended on a
     // finding; nothing of it may carry over.
     run->home.deleteRecursively();
@@ -69,7 +74,6 @@ void startRun()
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("XDG_CONFIG_HOME");
     run->juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    __sanitizer_set_death_callback(removeHome);
 }
 
 void endRunAtExit(std::function<void()> releaseTargets)
