@@ -238,74 +238,33 @@ TEST_F(NoteSchedulerTest, ARepeatedNoteAtTheSameSampleSoundsOffThenOn)
 
 TEST_F(NoteSchedulerTest, RetriggerAndMergePolicies)
 {
+    // What a second note-on does to note 60, sounding from sample 10 for source 0.
+    enum class Second
+    {
+        retriggersSameSource, // the sounding note ends and the new one starts
+        stealsFromOtherSource,
+        soundsToo, // the new note starts and the old one keeps sounding
+        merges,    // nothing is sent
+    };
     const struct
     {
         const char* name;
         int allowOverlap, otherSource, sameSource;
         int secondSource, secondOffset, secondNote;
-        int expectedCode;
-        std::vector<Seen> expectedEvents; // after the first note-on, before advance
+        Second expected;
     } cases[] = {
-        {"all 0, same source",
-         0,
-         0,
-         0,
-         0,
-         20,
-         60,
-         0,
-         {off(NoteEvent::RetriggerSameSource, 60, 20), on(NoteEvent::Immediate, 60, 20)}},
-        {"all 0, same source, same sample",
-         0,
-         0,
-         0,
-         0,
-         10,
-         60,
-         0,
-         {off(NoteEvent::RetriggerSameSource, 60, 10), on(NoteEvent::Immediate, 60, 10)}},
-        {"all 0, other source steals",
-         0,
-         0,
-         0,
-         1,
-         20,
-         60,
-         0,
-         {off(NoteEvent::RetriggerOtherSource, 60, 20), on(NoteEvent::Immediate, 60, 20)}},
-        {"all 0, another note", 0, 0, 0, 0, 20, 61, 0, {on(NoteEvent::Immediate, 61, 20)}},
-        {"same-source merge", 0, 0, 1, 0, 10, 60, 2, {}},
-        {"same-source merge, one sample later",
-         0,
-         0,
-         1,
-         0,
-         11,
-         60,
-         0,
-         {off(NoteEvent::RetriggerSameSource, 60, 11), on(NoteEvent::Immediate, 60, 11)}},
-        {"same-source merge ignores other sources",
-         0,
-         0,
-         1,
-         1,
-         10,
-         60,
-         0,
-         {off(NoteEvent::RetriggerOtherSource, 60, 10), on(NoteEvent::Immediate, 60, 10)}},
-        {"other-source merge", 0, 1, 0, 1, 10, 60, 2, {}},
-        {"other-source merge off with overlap", 1, 1, 0, 1, 10, 60, 0, {on(NoteEvent::Immediate, 60, 10)}},
-        {"overlap, other source", 1, 0, 0, 1, 20, 60, 0, {on(NoteEvent::Immediate, 60, 20)}},
-        {"overlap, same source re-triggers",
-         1,
-         0,
-         0,
-         0,
-         20,
-         60,
-         0,
-         {off(NoteEvent::RetriggerSameSource, 60, 20), on(NoteEvent::Immediate, 60, 20)}},
-        {"overlap, same-source merge", 1, 0, 1, 0, 10, 60, 2, {}},
+        {"all 0, same source", 0, 0, 0, 0, 20, 60, Second::retriggersSameSource},
+        {"all 0, same source, same sample", 0, 0, 0, 0, 10, 60, Second::retriggersSameSource},
+        {"all 0, other source steals", 0, 0, 0, 1, 20, 60, Second::stealsFromOtherSource},
+        {"all 0, another note", 0, 0, 0, 0, 20, 61, Second::soundsToo},
+        {"same-source merge", 0, 0, 1, 0, 10, 60, Second::merges},
+        {"same-source merge, one sample later", 0, 0, 1, 0, 11, 60, Second::retriggersSameSource},
+        {"same-source merge ignores other sources", 0, 0, 1, 1, 10, 60, Second::stealsFromOtherSource},
+        {"other-source merge", 0, 1, 0, 1, 10, 60, Second::merges},
+        {"other-source merge off with overlap", 1, 1, 0, 1, 10, 60, Second::soundsToo},
+        {"overlap, other source", 1, 0, 0, 1, 20, 60, Second::soundsToo},
+        {"overlap, same source re-triggers", 1, 0, 0, 0, 20, 60, Second::retriggersSameSource},
+        {"overlap, same-source merge", 1, 0, 1, 0, 10, 60, Second::merges},
     };
 
     for (const auto& c : cases)
@@ -318,8 +277,18 @@ TEST_F(NoteSchedulerTest, RetriggerAndMergePolicies)
         ASSERT_EQ(fresh.noteOn(note(60, 10, 100, 0), recorder), NoteScheduler::startedNow);
         recorder.events.clear();
         EXPECT_EQ(fresh.noteOn(note(c.secondNote, c.secondOffset, 300, c.secondSource), recorder),
-                  c.expectedCode);
-        EXPECT_EQ(recorder.seen(), c.expectedEvents);
+                  c.expected == Second::merges ? NoteScheduler::mergedIntoSounding
+                                               : NoteScheduler::startedNow);
+
+        const auto started = on(NoteEvent::Immediate, c.secondNote, c.secondOffset);
+        std::vector<Seen> expectedEvents;
+        if (c.expected == Second::retriggersSameSource)
+            expectedEvents = {off(NoteEvent::RetriggerSameSource, 60, c.secondOffset), started};
+        else if (c.expected == Second::stealsFromOtherSource)
+            expectedEvents = {off(NoteEvent::RetriggerOtherSource, 60, c.secondOffset), started};
+        else if (c.expected == Second::soundsToo)
+            expectedEvents = {started};
+        EXPECT_EQ(recorder.seen(), expectedEvents);
     }
 }
 
