@@ -42,13 +42,17 @@ struct VoiceChange
     std::int64_t nextNote; // the voice's first note at or after the change
 };
 
-struct RatioChange
+struct RenderSetup
 {
     const char* what;
     ClockSource clock;
     double bpm;
     int changeBlock; // the ratios change before this block
     Source source;
+};
+
+struct RatioChange : RenderSetup
+{
     std::array<VoiceChange, 3> voices;
 };
 
@@ -59,11 +63,7 @@ struct RatioChange
 const RatioChange kChanges[] = {
     // Host at 60 BPM: a quarter is 48000 samples; block 375 starts at quarter 4, where every
     // voice at "x1" had reached sixteenth 15.
-    {"slower and faster at quarter 4",
-     ClockSource::host,
-     60.0,
-     375,
-     Source::euclidean,
+    {{"slower and faster at quarter 4", ClockSource::host, 60.0, 375, Source::euclidean},
      {{
          // Sixteenth 15 -> 4 / 1.5 = 2.667: sixteenth 10, step 10.
          {"x1", "/1.5", 16, 16, 192000},
@@ -74,11 +74,7 @@ const RatioChange kChanges[] = {
      }}},
     // Host at 120 BPM: a quarter is 24000 samples; block 376 starts at quarter 8.0213, inside
     // sixteenth 32 (step 0) of a voice at "x1".
-    {"landing on the step the voice stands on",
-     ClockSource::host,
-     120.0,
-     376,
-     Source::euclidean,
+    {{"landing on the step the voice stands on", ClockSource::host, 120.0, 376, Source::euclidean},
      {{
          // -> 4.0107: sixteenth 16, step 0 again; step 1 at voice 4.25, quarter 8.5.
          {"x1", "/2", 16, 16, 204000},
@@ -89,11 +85,7 @@ const RatioChange kChanges[] = {
          {"x1", "/1.5", 16, 4, 216000},
      }}},
     // Host at 120 BPM: block 4688 starts at quarter 100.0107.
-    {"a small step down late in the song",
-     ClockSource::host,
-     120.0,
-     4688,
-     Source::euclidean,
+    {{"a small step down late in the song", ClockSource::host, 120.0, 4688, Source::euclidean},
      {{
          // At "/9" 11.112, sixteenth 44, step 12 -> 10.001: sixteenth 40, step 8.
          {"/9", "/10", 16, 16, 2400256},
@@ -106,11 +98,7 @@ const RatioChange kChanges[] = {
     // The internal clock reads each block at its end: block 374 is read from quarter
     // 375 x 512 / 48000 = 4.0 at 60 BPM, and sample j of block k lies at quarter
     // ((k + 1) x 512 + j) / 48000. Every voice at "x1" had reached sixteenth 15.
-    {"internal clock at quarter 4",
-     ClockSource::internal,
-     60.0,
-     374,
-     Source::euclidean,
+    {{"internal clock at quarter 4", ClockSource::internal, 60.0, 374, Source::euclidean},
      {{
          // -> 2.667: sixteenth 10, step 10, at the first sample of block 374.
          {"x1", "/1.5", 16, 16, 374 * 512},
@@ -120,11 +108,7 @@ const RatioChange kChanges[] = {
          // At "/2" sixteenth 7 -> 2.667: sixteenth 10.
          {"/2", "/1.5", 16, 16, 374 * 512},
      }}},
-    {"grid walks at quarter 4",
-     ClockSource::host,
-     60.0,
-     375,
-     Source::grid,
+    {{"grid walks at quarter 4", ClockSource::host, 60.0, 375, Source::grid},
      {{
          // Sixteenth 15 -> 10: steps 10 and 11 silent; step 12 at voice 3.0, quarter 4.5.
          {"x1", "/1.5", 0, 0, 216000},
