@@ -33,6 +33,35 @@ juce::String nestedJson(int depth)
     return repeated("[", depth) + repeated("]", depth);
 }
 
+// A text reads as `expected`, with a document exactly when it reads.
+void expectXmlTextReadsAs(const char* text, fsb::ReadStatus expected)
+{
+    const auto result = fsb::parseXmlText(text);
+    EXPECT_EQ(result.status, expected) << text;
+    if (expected == fsb::ReadStatus::ok)
+        EXPECT_NE(result.xml, nullptr) << text;
+    else
+        EXPECT_EQ(result.xml, nullptr) << text;
+}
+
+// A text reads as `expected`, with a value exactly when it reads.
+void expectJsonTextReadsAs(const char* text, fsb::ReadStatus expected)
+{
+    const auto result = fsb::parseJsonText(text);
+    EXPECT_EQ(result.status, expected) << text;
+    EXPECT_EQ(result.value.isVoid(), expected != fsb::ReadStatus::ok) << text;
+}
+
+// A text nested exactly as deep as the limit reads; one a level deeper does not.
+template <typename Parse>
+void expectDepthLimitHolds(Parse parse, const juce::String& atLimit, const juce::String& overLimit,
+                           const fsb::ReadLimits& limits)
+{
+    SCOPED_TRACE("depth limit " + std::to_string(limits.maxDepth));
+    EXPECT_EQ(parse(atLimit, limits).status, fsb::ReadStatus::ok);
+    EXPECT_EQ(parse(overLimit, limits).status, fsb::ReadStatus::unreadable);
+}
+
 class SafeReaders : public testing::Test
 {
 protected:
@@ -71,11 +100,7 @@ TEST(SafeXml, ReadsWhatTheProgramAndOrdinaryEditorsWrite)
              // The comment runs from the first "<!--" to the next "-->" after it.
              "<a><!-->x<!-- y --></a>",
          })
-    {
-        const auto result = fsb::parseXmlText(text);
-        EXPECT_EQ(result.status, fsb::ReadStatus::ok) << text;
-        EXPECT_NE(result.xml, nullptr) << text;
-    }
+        expectXmlTextReadsAs(text, fsb::ReadStatus::ok);
 }
 
 TEST(SafeXml, RefusesWhatJuceWouldMisreadOrChokeOn)
@@ -109,21 +134,14 @@ TEST(SafeXml, RefusesWhatJuceWouldMisreadOrChokeOn)
              "<?><a/>",
              "<!--><a/>",
          })
-    {
-        const auto result = fsb::parseXmlText(text);
-        EXPECT_EQ(result.status, fsb::ReadStatus::unreadable) << text;
-        EXPECT_EQ(result.xml, nullptr) << text;
-    }
+        expectXmlTextReadsAs(text, fsb::ReadStatus::unreadable);
 }
 
 TEST(SafeXml, NestingIsLimitedBeforeParsing)
 {
-    EXPECT_EQ(fsb::parseXmlText(nestedXml(fsb::defaultMaxNestingDepth)).status, fsb::ReadStatus::ok);
-    EXPECT_EQ(fsb::parseXmlText(nestedXml(fsb::defaultMaxNestingDepth + 1)).status,
-              fsb::ReadStatus::unreadable);
-    EXPECT_EQ(fsb::parseXmlText(nestedXml(3), {fsb::defaultMaxFileBytes, 3}).status, fsb::ReadStatus::ok);
-    EXPECT_EQ(fsb::parseXmlText(nestedXml(4), {fsb::defaultMaxFileBytes, 3}).status,
-              fsb::ReadStatus::unreadable);
+    expectDepthLimitHolds(fsb::parseXmlText, nestedXml(fsb::defaultMaxNestingDepth),
+                          nestedXml(fsb::defaultMaxNestingDepth + 1), {});
+    expectDepthLimitHolds(fsb::parseXmlText, nestedXml(3), nestedXml(4), {fsb::defaultMaxFileBytes, 3});
 }
 
 TEST(SafeXml, DeepNestingHiddenBehindABrokenTagIsStillCaught)
@@ -161,10 +179,7 @@ TEST(SafeJson, ReadsObjectsAndArrays)
              "{\"a\": {\"b\": [true, false, null]}}",
              "[1e999999999, 1e0000000000005]",
          })
-    {
-        const auto result = fsb::parseJsonText(text);
-        EXPECT_EQ(result.status, fsb::ReadStatus::ok) << text;
-    }
+        expectJsonTextReadsAs(text, fsb::ReadStatus::ok);
 }
 
 TEST(SafeJson, EscapedSurrogatePairsReadAsOneCharacter)
@@ -208,22 +223,15 @@ TEST(SafeJson, RefusesWhatJuceWouldMisreadOrChokeOn)
              // JUCE reads past the end of the text after a lone minus.
              "[-",
          })
-    {
-        const auto result = fsb::parseJsonText(text);
-        EXPECT_EQ(result.status, fsb::ReadStatus::unreadable) << text;
-        EXPECT_TRUE(result.value.isVoid()) << text;
-    }
+        expectJsonTextReadsAs(text, fsb::ReadStatus::unreadable);
 }
 
 TEST(SafeJson, NestingIsLimitedBeforeParsing)
 {
-    EXPECT_EQ(fsb::parseJsonText(nestedJson(fsb::defaultMaxNestingDepth)).status, fsb::ReadStatus::ok);
-    EXPECT_EQ(fsb::parseJsonText(nestedJson(fsb::defaultMaxNestingDepth + 1)).status,
-              fsb::ReadStatus::unreadable);
-    EXPECT_EQ(fsb::parseJsonText("{\"a\": {\"b\": {}}}", {fsb::defaultMaxFileBytes, 3}).status,
-              fsb::ReadStatus::ok);
-    EXPECT_EQ(fsb::parseJsonText("{\"a\": {\"b\": [[]]}}", {fsb::defaultMaxFileBytes, 3}).status,
-              fsb::ReadStatus::unreadable);
+    expectDepthLimitHolds(fsb::parseJsonText, nestedJson(fsb::defaultMaxNestingDepth),
+                          nestedJson(fsb::defaultMaxNestingDepth + 1), {});
+    expectDepthLimitHolds(fsb::parseJsonText, "{\"a\": {\"b\": {}}}", "{\"a\": {\"b\": [[]]}}",
+                          {fsb::defaultMaxFileBytes, 3});
 }
 
 TEST_F(SafeReaders, FiftyThousandDeepJsonFileIsUnreadable)
