@@ -76,6 +76,15 @@ double readAheadInSteps(const Case& c)
     return 0.5 * std::abs(c.swing) / 100.0 * timing::ratioValueAt(c.ratioIndex);
 }
 
+// Every step of the kick sounds, a sixteenth lasts 16 samples, and steps 4..7 have just played.
+void playKickThroughStepSeven(sequencers::EuclideanState& euclid, std::array<std::int32_t, 8>& offsets)
+{
+    euclid.voices[0].pulses = 16;
+    euclid.voices[0].dirty = true;
+    euclid.sampleRate = 128.0; // 16 samples per sixteenth at 120 BPM
+    EXPECT_EQ(euclid.processVoice(0, offsets.data(), 8, 64, 1.0, 120.0, true), 4);
+}
+
 } // namespace
 
 // Swing reads a voice's block ahead while the block starts in a qualifying sixteenth and
@@ -160,12 +169,8 @@ TEST(SwingWalk, TheGridWalkDoesNotReplayAStepEither)
 TEST(SwingWalk, AResetWalkPlaysTheStepItLandsOnAgain)
 {
     sequencers::EuclideanState euclid;
-    euclid.voices[0].pulses = 16;
-    euclid.voices[0].dirty = true;
-    euclid.sampleRate = 128.0; // 16 samples per sixteenth at 120 BPM
-
     std::array<std::int32_t, 8> offsets{};
-    EXPECT_EQ(euclid.processVoice(0, offsets.data(), 8, 64, 1.0, 120.0, true), 4); // steps 4..7
+    playKickThroughStepSeven(euclid, offsets);
     // Back by two sixteenths without a reset: those steps were played already.
     EXPECT_EQ(euclid.processVoice(0, offsets.data(), 8, 32, 1.5, 120.0, true), 0);
     EXPECT_EQ(euclid.processVoice(0, offsets.data(), 8, 16, 2.0, 120.0, true), 1); // step 8
@@ -178,12 +183,8 @@ TEST(SwingWalk, AResetWalkPlaysTheStepItLandsOnAgain)
 TEST(SwingWalk, AForgottenHoldEntersAStepBehindButNotTheOneTheWalkStandsOn)
 {
     sequencers::EuclideanState euclid;
-    euclid.voices[0].pulses = 16;
-    euclid.voices[0].dirty = true;
-    euclid.sampleRate = 128.0; // 16 samples per sixteenth at 120 BPM
-
     std::array<std::int32_t, 8> offsets{};
-    EXPECT_EQ(euclid.processVoice(0, offsets.data(), 8, 64, 1.0, 120.0, true), 4); // steps 4..7
+    playKickThroughStepSeven(euclid, offsets);
     euclid.voices[0].forgetStepHold();
     EXPECT_EQ(euclid.processVoice(0, offsets.data(), 8, 8, 1.8, 120.0, true), 0);   // still step 7
     EXPECT_EQ(euclid.processVoice(0, offsets.data(), 8, 32, 1.25, 120.0, true), 2); // steps 5, 6
