@@ -58,6 +58,33 @@ events::GateDistribution unitDistribution()
 {
     return events::GateDistribution(0.0f, 1.0f);
 }
+
+// The post gates with their own generator and draw, and a velocity controller at level 120
+// that another controller (or one with a bender) can stand in for.
+struct PostGateStage
+{
+    explicit PostGateStage(std::uint32_t seed)
+        : generator(seed)
+    {
+        velocity.setLevel(120);
+    }
+
+    std::uint32_t pass(const events::ChannelGates& gates, bool anySoloActive = false)
+    {
+        return passWith(velocity, nullptr, 0, gates, anySoloActive);
+    }
+
+    std::uint32_t passWith(VelocityController& controller, const VelocityBenderController* bender,
+                           int sampleOffset, const events::ChannelGates& gates, bool anySoloActive = false)
+    {
+        return events::passPostGates(gates, anySoloActive, controller, bender, sampleOffset, generator,
+                                     distribution);
+    }
+
+    events::GateDistribution distribution = unitDistribution();
+    events::GateGenerator generator;
+    VelocityController velocity{1};
+};
 } // namespace
 
 TEST(ProbabilityGates, TheExtremeGeneratorValuesGiveDrawsInsideTheUnitRange)
@@ -172,30 +199,21 @@ TEST(ProbabilityGates, FailedPostDrawLeavesTheVelocityStageAlone)
 
 TEST(ProbabilityGates, PostResultCodes)
 {
-    auto distribution = unitDistribution();
-    events::GateGenerator generator(11);
-
-    VelocityController velocity(1);
-    velocity.setLevel(120);
+    PostGateStage stage(11);
 
     auto muted = post(100.0f);
     muted.mutePost = true;
-    EXPECT_EQ(events::passPostGates(muted, false, velocity, nullptr, 0, generator, distribution),
-              events::postGateMuted);
+    EXPECT_EQ(stage.pass(muted), events::postGateMuted);
 
     auto soloed = post(100.0f);
-    EXPECT_EQ(events::passPostGates(soloed, true, velocity, nullptr, 0, generator, distribution),
-              events::postGateNotSoloed);
+    EXPECT_EQ(stage.pass(soloed, true), events::postGateNotSoloed);
     soloed.soloPost = true;
-    EXPECT_EQ(events::postGateCode(
-                  events::passPostGates(soloed, true, velocity, nullptr, 0, generator, distribution)),
-              events::postGatePass);
+    EXPECT_EQ(events::postGateCode(stage.pass(soloed, true)), events::postGatePass);
 
     VelocityController silent(1);
     silent.setLevel(0);
     for (int i = 0; i < 100; ++i)
-        ASSERT_EQ(events::passPostGates(post(100.0f), false, silent, nullptr, 0, generator, distribution),
-                  events::postGateVelocityZero);
+        ASSERT_EQ(stage.passWith(silent, nullptr, 0, post(100.0f)), events::postGateVelocityZero);
 
     // Every curve at -1 on the downbeat scales by about 0.15: 6 becomes 0, 7 becomes 1.
     VelocityBenderController bender;
@@ -204,23 +222,18 @@ TEST(ProbabilityGates, PostResultCodes)
     bender.updatePosition(0.0, 120.0, 48000.0);
     VelocityController quiet(1);
     quiet.setLevel(6);
-    EXPECT_EQ(events::passPostGates(post(100.0f), false, quiet, &bender, 0, generator, distribution),
-              events::postGateBenderZero);
+    EXPECT_EQ(stage.passWith(quiet, &bender, 0, post(100.0f)), events::postGateBenderZero);
     quiet.setLevel(7);
-    EXPECT_EQ(events::passPostGates(post(100.0f), false, quiet, &bender, 0, generator, distribution),
-              events::postGatePass | 1u << 8);
+    EXPECT_EQ(stage.passWith(quiet, &bender, 0, post(100.0f)), events::postGatePass | 1u << 8);
 }
 
 TEST(ProbabilityGates, PassPacksVelocityAndTag)
 {
-    auto distribution = unitDistribution();
-    events::GateGenerator generator(8);
-    VelocityController velocity(1);
-    velocity.setLevel(120);
+    PostGateStage stage(8);
     auto gates = post(100.0f);
     gates.passTag = 0xab;
 
-    const auto result = events::passPostGates(gates, false, velocity, nullptr, 0, generator, distribution);
+    const auto result = stage.pass(gates);
     EXPECT_EQ(result, 0u | 120u << 8 | 0xabu << 16);
     EXPECT_EQ(events::postGateCode(result), events::postGatePass);
     EXPECT_EQ(events::postGateVelocity(result), 120);
@@ -228,19 +241,14 @@ TEST(ProbabilityGates, PassPacksVelocityAndTag)
 
     // Any other code carries neither velocity nor tag.
     gates.probabilityPost = 0.0f;
-    EXPECT_EQ(events::passPostGates(gates, false, velocity, nullptr, 0, generator, distribution),
-              events::postGateProbabilityFailed);
+    EXPECT_EQ(stage.pass(gates), events::postGateProbabilityFailed);
 
     // The bender bends the controller's velocity at the note's offset.
     VelocityBenderController bender;
     bender.setSliderValue(0, 1.0f);
     bender.updatePosition(0.0, 120.0, 48000.0);
-    velocity.setLevel(60);
+    stage.velocity.setLevel(60);
     gates.probabilityPost = 100.0f;
-    EXPECT_EQ(events::postGateVelocity(
-                  events::passPostGates(gates, false, velocity, &bender, 0, generator, distribution)),
-              98);
-    EXPECT_EQ(events::postGateVelocity(
-                  events::passPostGates(gates, false, velocity, &bender, 48000, generator, distribution)),
-              21);
+    EXPECT_EQ(events::postGateVelocity(stage.passWith(stage.velocity, &bender, 0, gates)), 98);
+    EXPECT_EQ(events::postGateVelocity(stage.passWith(stage.velocity, &bender, 48000, gates)), 21);
 }
