@@ -35,6 +35,26 @@ std::vector<int> range(int first, int count)
     return values;
 }
 
+// Field by field, so that a failure names the field that did not come through the ring.
+void expectSameActivityRecord(const ActivityEvent& read, const ActivityEvent& written)
+{
+    EXPECT_EQ(read.kind, written.kind);
+    EXPECT_EQ(read.voice, written.voice);
+    EXPECT_EQ(read.bpm, written.bpm);
+    EXPECT_EQ(read.note, written.note);
+    EXPECT_EQ(read.velocity, written.velocity);
+    EXPECT_EQ(read.step, written.step);
+    EXPECT_EQ(read.ppqPosition, written.ppqPosition);
+    EXPECT_EQ(read.gridLevelHit, written.gridLevelHit);
+    EXPECT_EQ(read.gridChaosHit, written.gridChaosHit);
+    EXPECT_EQ(read.gridChosen, written.gridChosen);
+    EXPECT_EQ(read.euclidPresent, written.euclidPresent);
+    EXPECT_EQ(read.euclidChosen, written.euclidChosen);
+    EXPECT_EQ(read.euclidStartStep, written.euclidStartStep);
+    EXPECT_EQ(read.passed, written.passed);
+    EXPECT_EQ(read.blockingVoice, written.blockingVoice);
+}
+
 class ActivityFeed : public testing::Test
 {
 protected:
@@ -129,16 +149,7 @@ TEST_F(ActivityFeed, RecordsArriveWholeAndInRingOrderAcrossTheWrap)
         [&](const ActivityEvent& e)
         {
             ++seen;
-            EXPECT_EQ(e.kind, ActivityEvent::LinearDrumming);
-            EXPECT_EQ(e.voice, 2);
-            EXPECT_EQ(e.bpm, 133.5);
-            EXPECT_EQ(e.note, 42);
-            EXPECT_EQ(e.velocity, 99);
-            EXPECT_EQ(e.step, 255);
-            EXPECT_EQ(e.ppqPosition, 17.25);
-            EXPECT_TRUE(e.gridLevelHit && e.gridChosen && e.euclidStartStep && e.passed);
-            EXPECT_FALSE(e.gridChaosHit || e.euclidPresent || e.euclidChosen);
-            EXPECT_EQ(e.blockingVoice, -1);
+            expectSameActivityRecord(e, blend);
         });
     EXPECT_EQ(seen, 1);
 }
