@@ -30,6 +30,12 @@ std::vector<int> notesOf(const std::vector<TimedMidiMessage>& block)
     return result;
 }
 
+// The message's bytes, as many as it has.
+std::vector<int> bytesOf(const TimedMidiMessage& message)
+{
+    return {message.bytes.begin(), message.bytes.begin() + message.size};
+}
+
 } // namespace
 
 TEST(TimedMidiQueue, EachMessageIsDueAtTheBlockStartPlusItsOffset)
@@ -45,11 +51,8 @@ TEST(TimedMidiQueue, EachMessageIsDueAtTheBlockStartPlusItsOffset)
     ASSERT_EQ(block.size(), 2u);
     EXPECT_EQ(block[0].timeMs, 5000.0);
     EXPECT_DOUBLE_EQ(block[1].timeMs, 5010.0);
-    EXPECT_EQ(block[0].size, 3);
-    EXPECT_EQ(block[0].bytes[0], 0x99);
-    EXPECT_EQ(block[0].bytes[1], 36);
-    EXPECT_EQ(block[0].bytes[2], 100);
-    EXPECT_EQ(block[1].bytes[0], 0x89);
+    EXPECT_EQ(bytesOf(block[0]), (std::vector<int>{0x99, 36, 100}));
+    EXPECT_EQ(bytesOf(block[1]), (std::vector<int>{0x89, 36, 0}));
     EXPECT_FALSE(queue.popBlock(block));
     EXPECT_TRUE(block.empty());
 }
@@ -130,9 +133,7 @@ TEST(TimedMidiQueue, MessagesLongerThanThreeBytesAreDroppedAndCounted)
     std::vector<TimedMidiMessage> block;
     ASSERT_TRUE(queue.popBlock(block));
     ASSERT_EQ(block.size(), 2u);
-    EXPECT_EQ(block[1].size, 2);
-    EXPECT_EQ(block[1].bytes[0], 0xc0);
-    EXPECT_EQ(block[1].bytes[1], 5);
+    EXPECT_EQ(bytesOf(block[1]), (std::vector<int>{0xc0, 5}));
     EXPECT_DOUBLE_EQ(block[1].timeMs, 2.0);
     EXPECT_EQ(queue.getDroppedMessageCount(), 1);
 }
