@@ -241,30 +241,30 @@ TEST_F(NoteSchedulerTest, RetriggerAndMergePolicies)
     // What a second note-on does to note 60, sounding from sample 10 for source 0.
     enum class Second
     {
-        retriggersSameSource, // the sounding note ends and the new one starts
-        stealsFromOtherSource,
-        soundsToo, // the new note starts and the old one keeps sounding
-        merges,    // nothing is sent
+        retriggers, // the same source: the sounding note ends and the new one starts
+        steals,     // another source: likewise
+        soundsToo,  // the new note starts and the old one keeps sounding
+        merges,     // nothing is sent
     };
     const struct
     {
         const char* name;
         int allowOverlap, otherSource, sameSource;
-        int secondSource, secondOffset, secondNote;
+        NoteScheduler::NoteRequest second;
         Second expected;
     } cases[] = {
-        {"all 0, same source", 0, 0, 0, 0, 20, 60, Second::retriggersSameSource},
-        {"all 0, same source, same sample", 0, 0, 0, 0, 10, 60, Second::retriggersSameSource},
-        {"all 0, other source steals", 0, 0, 0, 1, 20, 60, Second::stealsFromOtherSource},
-        {"all 0, another note", 0, 0, 0, 0, 20, 61, Second::soundsToo},
-        {"same-source merge", 0, 0, 1, 0, 10, 60, Second::merges},
-        {"same-source merge, one sample later", 0, 0, 1, 0, 11, 60, Second::retriggersSameSource},
-        {"same-source merge ignores other sources", 0, 0, 1, 1, 10, 60, Second::stealsFromOtherSource},
-        {"other-source merge", 0, 1, 0, 1, 10, 60, Second::merges},
-        {"other-source merge off with overlap", 1, 1, 0, 1, 10, 60, Second::soundsToo},
-        {"overlap, other source", 1, 0, 0, 1, 20, 60, Second::soundsToo},
-        {"overlap, same source re-triggers", 1, 0, 0, 0, 20, 60, Second::retriggersSameSource},
-        {"overlap, same-source merge", 1, 0, 1, 0, 10, 60, Second::merges},
+        {"all 0, same source", 0, 0, 0, note(60, 20, 300), Second::retriggers},
+        {"all 0, same source, same sample", 0, 0, 0, note(60, 10, 300), Second::retriggers},
+        {"all 0, other source steals", 0, 0, 0, note(60, 20, 300, 1), Second::steals},
+        {"all 0, another note", 0, 0, 0, note(61, 20, 300), Second::soundsToo},
+        {"same-source merge", 0, 0, 1, note(60, 10, 300), Second::merges},
+        {"same-source merge, one sample later", 0, 0, 1, note(60, 11, 300), Second::retriggers},
+        {"same-source merge ignores other sources", 0, 0, 1, note(60, 10, 300, 1), Second::steals},
+        {"other-source merge", 0, 1, 0, note(60, 10, 300, 1), Second::merges},
+        {"other-source merge off with overlap", 1, 1, 0, note(60, 10, 300, 1), Second::soundsToo},
+        {"overlap, other source", 1, 0, 0, note(60, 20, 300, 1), Second::soundsToo},
+        {"overlap, same source re-triggers", 1, 0, 0, note(60, 20, 300), Second::retriggers},
+        {"overlap, same-source merge", 1, 0, 1, note(60, 10, 300), Second::merges},
     };
 
     for (const auto& c : cases)
@@ -276,16 +276,17 @@ TEST_F(NoteSchedulerTest, RetriggerAndMergePolicies)
 
         ASSERT_EQ(fresh.noteOn(note(60, 10, 100, 0), recorder), NoteScheduler::startedNow);
         recorder.events.clear();
-        EXPECT_EQ(fresh.noteOn(note(c.secondNote, c.secondOffset, 300, c.secondSource), recorder),
-                  c.expected == Second::merges ? NoteScheduler::mergedIntoSounding
-                                               : NoteScheduler::startedNow);
+        EXPECT_EQ(fresh.noteOn(c.second, recorder), c.expected == Second::merges
+                                                        ? NoteScheduler::mergedIntoSounding
+                                                        : NoteScheduler::startedNow);
 
-        const auto started = on(NoteEvent::Immediate, c.secondNote, c.secondOffset);
+        const int offset = c.second.sampleOffset;
+        const auto started = on(NoteEvent::Immediate, c.second.note, offset);
         std::vector<Seen> expectedEvents;
-        if (c.expected == Second::retriggersSameSource)
-            expectedEvents = {off(NoteEvent::RetriggerSameSource, 60, c.secondOffset), started};
-        else if (c.expected == Second::stealsFromOtherSource)
-            expectedEvents = {off(NoteEvent::RetriggerOtherSource, 60, c.secondOffset), started};
+        if (c.expected == Second::retriggers)
+            expectedEvents = {off(NoteEvent::RetriggerSameSource, 60, offset), started};
+        else if (c.expected == Second::steals)
+            expectedEvents = {off(NoteEvent::RetriggerOtherSource, 60, offset), started};
         else if (c.expected == Second::soundsToo)
             expectedEvents = {started};
         EXPECT_EQ(recorder.seen(), expectedEvents);
