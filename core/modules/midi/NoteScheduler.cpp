@@ -1,6 +1,7 @@
 #include "core/modules/midi/NoteScheduler.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace core::modules::midi
 {
@@ -23,6 +24,14 @@ std::int64_t subtractSaturated(std::int64_t a, std::int64_t b)
     if (__builtin_sub_overflow(a, b, &difference))
         return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
     return difference;
+}
+
+// The fields a note carries unchanged from request to table row to event, as references:
+// the three types declare them alike, so assigning one tie to another copies them plainly.
+template <typename Note>
+auto scheduledNoteFields(Note& note)
+{
+    return std::tie(note.kind, note.voice, note.note, note.velocity, note.source, note.tag, note.channel);
 }
 
 template <typename Row>
@@ -66,13 +75,7 @@ int NoteScheduler::noteOn(const NoteRequest& request, NoteSink& sink)
         return tableFull;
 
     Entry row;
-    row.kind = request.kind;
-    row.voice = request.voice;
-    row.note = request.note;
-    row.velocity = request.velocity;
-    row.source = request.source;
-    row.tag = request.tag;
-    row.channel = request.channel;
+    scheduledNoteFields(row) = scheduledNoteFields(request);
     row.startSample = addSaturated(nowSample + request.sampleOffset, request.delaySamples);
     row.endSample = addSaturated(row.startSample, std::max<std::int64_t>(request.lengthSamples, 0));
     row.state = Pending;
@@ -112,23 +115,13 @@ int NoteScheduler::startNote(const NoteRequest& request, std::int64_t startSampl
     NoteEvent event;
     event.type = NoteEvent::NoteOn;
     event.reason = reason;
-    event.kind = request.kind;
-    event.voice = request.voice;
-    event.note = request.note;
-    event.velocity = request.velocity;
+    scheduledNoteFields(event) = scheduledNoteFields(request);
     event.sampleOffset = sampleOffset;
-    event.source = request.source;
-    event.tag = request.tag;
-    event.channel = request.channel;
     sink.noteOn(event);
 
+    // The sink may choose the channel; the row keeps the request's other fields.
     Entry row;
-    row.kind = request.kind;
-    row.voice = request.voice;
-    row.note = request.note;
-    row.velocity = request.velocity;
-    row.source = request.source;
-    row.tag = request.tag;
+    scheduledNoteFields(row) = scheduledNoteFields(request);
     row.channel = event.channel;
     row.startSample = startSample;
     row.endSample = endSample;
@@ -172,14 +165,9 @@ bool NoteScheduler::releaseEntry(std::size_t index, int sampleOffset, NoteEvent:
     NoteEvent event;
     event.type = NoteEvent::NoteOff;
     event.reason = reason;
-    event.kind = row.kind;
-    event.voice = row.voice;
-    event.note = row.note;
+    scheduledNoteFields(event) = scheduledNoteFields(row);
     event.velocity = 0;
     event.sampleOffset = sampleOffset;
-    event.source = row.source;
-    event.tag = row.tag;
-    event.channel = row.channel;
 
     if (sink.noteOff(event) == NoteSink::keepAsHeld)
     {
@@ -250,13 +238,7 @@ void NoteScheduler::advance(int numSamples, NoteSink& sink)
         table.erase(table.begin() + static_cast<std::ptrdiff_t>(chosen));
 
         NoteRequest request;
-        request.kind = row.kind;
-        request.voice = row.voice;
-        request.note = row.note;
-        request.velocity = row.velocity;
-        request.source = row.source;
-        request.tag = row.tag;
-        request.channel = row.channel;
+        scheduledNoteFields(request) = scheduledNoteFields(row);
         request.sampleOffset = offset;
         request.delaySamples = 0;
         request.lengthSamples = subtractSaturated(row.endSample, row.startSample);
