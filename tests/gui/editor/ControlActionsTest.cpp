@@ -35,16 +35,6 @@ std::set<juce::String> drawnWords(int voice)
 
 class ControlActions : public GuiTestBed
 {
-protected:
-    juce::RangedAudioParameter& parameter(const juce::String& id)
-    {
-        return *processor->apvts.getParameter(id);
-    }
-    float valueOf(const juce::String& id) { return parameter(id).convertFrom0to1(parameter(id).getValue()); }
-    void set(const juce::String& id, float value)
-    {
-        parameter(id).setValueNotifyingHost(parameter(id).convertTo0to1(value));
-    }
 };
 
 TEST(DrumWords, EachVoiceDrawsFromItsWholeTable)

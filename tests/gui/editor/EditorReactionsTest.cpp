@@ -12,16 +12,6 @@ using namespace mivo::gui_test;
 class EditorReactions : public GuiTestBed
 {
 protected:
-    juce::RangedAudioParameter& parameter(const juce::String& id)
-    {
-        return *processor->apvts.getParameter(id);
-    }
-    float valueOf(const juce::String& id) { return parameter(id).convertFrom0to1(parameter(id).getValue()); }
-    void set(const juce::String& id, float value)
-    {
-        parameter(id).setValueNotifyingHost(parameter(id).convertTo0to1(value));
-    }
-
     static void expectRange(ScrollableValueDisplay& display, double minimum, double maximum)
     {
         EXPECT_DOUBLE_EQ(display.valueSlider.getMinimum(), minimum);

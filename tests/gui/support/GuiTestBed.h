@@ -54,6 +54,17 @@ protected:
 
     juce::File configFolder() const { return home.dataFolder().getChildFile("Config"); }
 
+    // The processor's parameter by id, and its value in the parameter's own units.
+    juce::RangedAudioParameter& parameter(const juce::String& id)
+    {
+        return *processor->apvts.getParameter(id);
+    }
+    float valueOf(const juce::String& id) { return parameter(id).convertFrom0to1(parameter(id).getValue()); }
+    void set(const juce::String& id, float value)
+    {
+        parameter(id).setValueNotifyingHost(parameter(id).convertTo0to1(value));
+    }
+
     mivo::test::TemporaryHome home;
     ManualClock clock;
     WebPageRecorder webPages;
