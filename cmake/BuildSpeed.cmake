@@ -15,6 +15,10 @@ function(mivo_compile_in_batches target batch_size)
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
                                                UNITY_BUILD_BATCH_SIZE ${batch_size})
+    # A batch's source includes each file, and GCC then reads a file's anonymous-namespace
+    # test fixtures as if they came from a header: hundreds of warnings about a linkage that
+    # is the one a file compiled alone has.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     get_target_property(target_dir ${target} SOURCE_DIR)
     get_property(juce_modules GLOBAL PROPERTY _juce_module_names)
     list(APPEND juce_modules juce_audio_plugin_client_utils)

@@ -60,10 +60,10 @@ void BrowserColumn::ListContent::paint(juce::Graphics& g)
     const int rowH = column.rowHeight();
     const auto font = Fonts::fontBody(column);
 
-    if (const auto boundary = column.boundaryIndex(); boundary && width > 0)
+    if (const auto gapAfter = column.boundaryIndex(); gapAfter && width > 0)
     {
         g.setColour(findSchemeColour(*this, SchemeColourId::fill));
-        g.fillRect(0, (*boundary + 1) * rowH - rowH / 2, width, 1);
+        g.fillRect(0, (*gapAfter + 1) * rowH - rowH / 2, width, 1);
     }
 
     // Large folders: only the rows the clip reaches are drawn.

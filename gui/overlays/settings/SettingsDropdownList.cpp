@@ -189,7 +189,7 @@ void SettingsDropdown::DropdownList::ListContent::mouseUp(const juce::MouseEvent
 
 void SettingsDropdown::DropdownList::ListContent::paint(juce::Graphics& g)
 {
-    const int rowHeight = list.getRowHeight();
+    const int rowPixels = list.getRowHeight();
     const auto& rows = list.getOptions();
     const auto selected = findSchemeColour(*this, SchemeColourId::fillLighter);
     const auto hovered = findSchemeColour(*this, SchemeColourId::fillLight).darker(0.06f);
@@ -200,7 +200,7 @@ void SettingsDropdown::DropdownList::ListContent::paint(juce::Graphics& g)
     for (int i = 0; i < static_cast<int>(rows.size()); ++i)
     {
         const auto& option = rows[static_cast<std::size_t>(i)];
-        const juce::Rectangle<int> row(0, i * rowHeight, getWidth(), rowHeight);
+        const juce::Rectangle<int> row(0, i * rowPixels, getWidth(), rowPixels);
         g.setColour(option.id == list.getSelectedId() ? selected
                     : i == list.getHoverIndex()       ? hovered
                                                       : plain);
@@ -208,7 +208,7 @@ void SettingsDropdown::DropdownList::ListContent::paint(juce::Graphics& g)
         g.setColour(text);
         g.drawText(option.label,
                    juce::Rectangle<int>(dropdownRowTextInset, row.getY(),
-                                        juce::jmax(getWidth() - 2 * dropdownRowTextInset, 0), rowHeight),
+                                        juce::jmax(getWidth() - 2 * dropdownRowTextInset, 0), rowPixels),
                    juce::Justification::centredLeft, true);
     }
 }

@@ -192,11 +192,11 @@ std::unique_ptr<SettingsDropdown> SettingsOverlay::makeDropdown(const juce::Stri
     return dropdown;
 }
 
-juce::Label* SettingsOverlay::getLabel(const juce::String& componentName) const
+juce::Label* SettingsOverlay::getLabel(const juce::String& labelName) const
 {
     for (auto* child : getChildren())
         if (auto* label = dynamic_cast<juce::Label*>(child);
-            label != nullptr && label->getName() == componentName)
+            label != nullptr && label->getName() == labelName)
             return label;
     return nullptr;
 }

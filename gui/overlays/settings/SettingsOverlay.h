@@ -138,7 +138,7 @@ public:
     void resized() override;
 
     // --- For the editor's wiring and the tests ---
-    juce::Label* getLabel(const juce::String& componentName) const;
+    juce::Label* getLabel(const juce::String& labelName) const;
     juce::Label* getRowName(const juce::String& text) const;
     // The dropdown of the row with that name ("THEME", "OUT - PORT", ...); null for none.
     SettingsDropdown* dropdownForRow(const juce::String& rowName);

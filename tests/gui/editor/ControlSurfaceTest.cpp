@@ -46,11 +46,6 @@ public:
 
 class ControlSurface : public GuiTestBed
 {
-protected:
-    juce::RangedAudioParameter& parameter(const juce::String& id)
-    {
-        return *processor->apvts.getParameter(id);
-    }
 };
 
 TEST_F(ControlSurface, ChildrenOfTheRootLieInCreationOrder)
@@ -365,8 +360,10 @@ TEST_F(ControlSurface, NoControlTakesTheKeyboardFocus)
         if (overlays.count(&component) != 0)
             return;
         if (&component != browser)
+        {
             EXPECT_FALSE(component.getWantsKeyboardFocus())
                 << component.getName() << " " << typeid(component).name();
+        }
         for (auto* child : component.getChildren())
             check(*child);
     };

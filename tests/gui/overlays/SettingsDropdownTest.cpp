@@ -92,8 +92,10 @@ TEST_F(SettingsDropdownTest, ListHeightFollowsTheRowsAndStopsFivePixelsAboveTheR
         const bool contentTaller = list.getContent().getHeight() > list.getViewport().getHeight();
         EXPECT_EQ(contentTaller, c.scrollBar) << c.dropdownY;
         if (c.scrollBar)
+        {
             EXPECT_EQ(list.getContent().getWidth(),
                       list.getViewport().getWidth() - list.getViewport().getScrollBarThickness());
+        }
         list.dismiss();
         mivo::test::runCallsPostedSoFar();
         EXPECT_EQ(dropdown.getPopup(), nullptr);

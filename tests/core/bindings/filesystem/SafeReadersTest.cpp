@@ -329,7 +329,9 @@ TEST_F(SafeReaders, ShortAndBadlyEncodedFilesNeverReadPastTheirBytes)
         const auto file = home.path().getChildFile("short.txt");
         ASSERT_TRUE(file.replaceWithData(c.bytes.data(), c.bytes.size()) || c.bytes.empty());
         if (c.bytes.empty())
+        {
             ASSERT_TRUE(file.create().wasOk());
+        }
         const auto read = fsb::readTextFile(file);
         EXPECT_EQ(read.status, c.text ? fsb::ReadStatus::ok : fsb::ReadStatus::unreadable);
         EXPECT_EQ(read.text, c.text.value_or(juce::String()));
